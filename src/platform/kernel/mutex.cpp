@@ -1,0 +1,75 @@
+// Named mutexes as flock markers under the runtime directory: a lock dies with the
+// process that holds it, and a second holder (this process or another) sees it taken.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/api/kernel.h"
+#include "platform/base/handles.h"
+#include "platform/kernel/paths.h"
+
+namespace {
+
+struct NamedMutex {
+  int fd = -1;
+  ~NamedMutex() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+rd::HandleTable<NamedMutex>& mutexes() {
+  static rd::HandleTable<NamedMutex> table(rd::HandleKind::Mutex);
+  return table;
+}
+
+bool validName(const std::string& name) {
+  if (name.empty() || name.size() > 200) return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return name != "." && name != "..";
+}
+
+}  // namespace
+
+HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
+  auto mutex = std::make_unique<NamedMutex>();
+  if (!name) {
+    SetLastError(ERROR_SUCCESS);
+    return mutexes().add<HANDLE>(std::move(mutex));
+  }
+  if (!validName(name)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return nullptr;
+  }
+  std::filesystem::path dir = rd::paths::runtimeDir() / "rondisk";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  std::string file = (dir / (std::string(name) + ".lock")).string();
+  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    // Another holder exists: the caller gets a handle to "the existing mutex".
+    SetLastError(errno == EWOULDBLOCK ? ERROR_ALREADY_EXISTS : ERROR_ACCESS_DENIED);
+    return mutexes().add<HANDLE>(std::move(mutex));
+  }
+  mutex->fd = fd;
+  SetLastError(ERROR_SUCCESS);
+  return mutexes().add<HANDLE>(std::move(mutex));
+}
+
+BOOL CloseHandle(HANDLE handle) {
+  if (!mutexes().remove(handle)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}

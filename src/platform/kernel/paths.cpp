@@ -1,0 +1,136 @@
+#include "platform/kernel/paths.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace rd::paths {
+namespace {
+
+std::mutex mutex;
+std::optional<std::string> currentDir;
+
+fs::path envDir(const char* variable, const char* homeFallback) {
+  if (const char* v = std::getenv(variable); v && *v == '/') return fs::path(v);
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / homeFallback;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// Appends `component` to `base`, taking an existing entry that matches without case when
+// the spelled one is missing.
+fs::path appendResolved(const fs::path& base, const std::string& component) {
+  fs::path exact = base / component;
+  std::error_code ec;
+  if (component == "." || component == ".." || fs::exists(exact, ec)) return exact;
+  fs::path found;
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (strcasecmp(name.c_str(), component.c_str()) == 0 && (found.empty() || name < found.filename().string()))
+      found = it->path();
+  }
+  return found.empty() ? exact : found;
+}
+
+fs::path resolveUnder(fs::path base, std::string_view rest) {
+  std::string component;
+  auto flush = [&] {
+    if (!component.empty()) base = appendResolved(base, component);
+    component.clear();
+  };
+  for (char c : rest) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else {
+      component += c;
+    }
+  }
+  flush();
+  return base;
+}
+
+}  // namespace
+
+fs::path windowsDir() {
+  if (const char* v = std::getenv("RONDISK_WINDIR"); v && *v) return fs::path(v);
+  return envDir("XDG_DATA_HOME", ".local/share") / "rondisk" / "windows";
+}
+
+fs::path configDir() { return envDir("XDG_CONFIG_HOME", ".config") / "rondisk"; }
+
+fs::path cacheDir() { return envDir("XDG_CACHE_HOME", ".cache") / "rondisk"; }
+
+fs::path runtimeDir() {
+  if (const char* v = std::getenv("XDG_RUNTIME_DIR"); v && *v == '/') return fs::path(v);
+  return fs::path("/tmp") / ("rondisk-" + std::to_string(getuid()));
+}
+
+std::optional<fs::path> toLinux(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  if (name.size() >= 2 && name[1] == ':') {
+    char drive = static_cast<char>(name[0] & ~0x20);
+    std::string_view rest = name.substr(2);
+    if (drive == 'Z') return resolveUnder("/", rest);
+    if (drive == 'C') {
+      std::string_view windows = kWindowsDirName + 2;  // "\WINDOWS"
+      if (startsWithNoCase(rest, windows) &&
+          (rest.size() == windows.size() || rest[windows.size()] == '\\' || rest[windows.size()] == '/'))
+        return resolveUnder(windowsDir(), rest.substr(windows.size()));
+    }
+    return std::nullopt;
+  }
+  if (name[0] == '\\' || name[0] == '/') {
+    // Rooted without a drive: on the drive of the current directory.
+    std::string cwd = currentDirectory();
+    return toLinux(cwd.substr(0, 2) + std::string(name));
+  }
+  return toLinux(currentDirectory() + "\\" + std::string(name));
+}
+
+std::string toWindows(const fs::path& linuxPath) {
+  fs::path absolute = linuxPath.is_absolute() ? linuxPath : fs::absolute(linuxPath);
+  absolute = absolute.lexically_normal();
+  auto convert = [](std::string s) {
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  };
+  fs::path windows = windowsDir().lexically_normal();
+  auto rel = absolute.lexically_relative(windows);
+  if (!rel.empty() && *rel.begin() != "..") {
+    std::string tail = rel == "." ? "" : "\\" + convert(rel.string());
+    return kWindowsDirName + tail;
+  }
+  std::string s = convert(absolute.string());
+  if (s.size() > 1 && s.back() == '\\') s.pop_back();
+  return "Z:" + s;
+}
+
+std::string currentDirectory() {
+  std::lock_guard lock(mutex);
+  if (!currentDir) {
+    std::error_code ec;
+    currentDir = toWindows(fs::current_path(ec));
+  }
+  return *currentDir;
+}
+
+void setCurrentDirectory(const std::string& windowsForm) {
+  std::lock_guard lock(mutex);
+  currentDir = windowsForm;
+}
+
+void reset() {
+  std::lock_guard lock(mutex);
+  currentDir.reset();
+}
+
+}  // namespace rd::paths
