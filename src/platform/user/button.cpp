@@ -1,0 +1,140 @@
+// BUTTON: push buttons, check boxes, radio buttons and group boxes.
+#include "platform/user/internal.h"
+
+namespace rd::user {
+namespace {
+
+constexpr LRESULT BST_PUSHED = 0x0004;
+constexpr LRESULT BST_FOCUS = 0x0008;
+
+bool isAutoRadio(const Window& w) { return w.kind == Kind::Button && w.buttonType() == BS_AUTORADIOBUTTON; }
+
+// The group of a control: from the nearest control at or before it with WS_GROUP (or the
+// first control) to the control before the next WS_GROUP.
+std::vector<HWND> groupOf(HWND control) {
+  Window* w = find(control);
+  Window* p = w ? find(w->parent) : nullptr;
+  if (!p) return {control};
+  const auto& kids = p->children;
+  size_t at = 0;
+  while (at < kids.size() && kids[at] != control) ++at;
+  size_t first = at;
+  while (first > 0) {
+    Window* c = find(kids[first]);
+    if (c && (c->style & WS_GROUP)) break;
+    --first;
+  }
+  std::vector<HWND> group;
+  for (size_t i = first; i < kids.size(); ++i) {
+    Window* c = find(kids[i]);
+    if (i > first && c && (c->style & WS_GROUP)) break;
+    group.push_back(kids[i]);
+  }
+  return group;
+}
+
+void setCheck(HWND h, int check) {
+  Window* w = find(h);
+  if (!w || w->button.check == check) return;
+  w->button.check = check;
+  notify(h, Change::State);
+  invalidate(h, false);
+}
+
+// A completed click: the auto kinds change their state first, then the parent is told.
+void clicked(HWND h) {
+  Window* w = find(h);
+  if (!w) return;
+  switch (w->buttonType()) {
+    case BS_AUTOCHECKBOX:
+      setCheck(h, w->button.check ? 0 : 1);
+      break;
+    case BS_AUTO3STATE:
+      setCheck(h, (w->button.check + 1) % 3);
+      break;
+    case BS_AUTORADIOBUTTON:
+      for (HWND other : groupOf(h))
+        if (Window* o = find(other); o && other != h && isAutoRadio(*o)) setCheck(other, 0);
+      setCheck(h, 1);
+      break;
+    default:
+      break;
+  }
+  notifyParent(h, BN_CLICKED);
+}
+
+}  // namespace
+
+LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = find(h);
+  if (!w) return 0;
+  switch (msg) {
+    case BM_GETCHECK:
+      return w->button.check;
+    case BM_SETCHECK:
+      setCheck(h, static_cast<int>(wParam));
+      return 0;
+    case BM_GETSTATE:
+      return w->button.check | (w->button.pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+      w->button.pushed = wParam != 0;
+      invalidate(h, false);
+      return 0;
+    case BM_SETSTYLE:
+      w->style = (w->style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+      invalidate(h, false);
+      return 0;
+    case BM_SETIMAGE: {
+      if (wParam != IMAGE_BITMAP) return 0;
+      HBITMAP old = w->button.image;
+      w->button.image = reinterpret_cast<HBITMAP>(lParam);
+      notify(h, Change::Image);
+      invalidate(h, false);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case BM_GETIMAGE:
+      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(w->button.image) : 0;
+    case BM_CLICK:
+      SendMessageA(h, WM_LBUTTONDOWN, 0, 0);
+      SendMessageA(h, WM_LBUTTONUP, 0, 0);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (w->buttonType() == BS_GROUPBOX) return 0;
+      if (GetFocus() != h) SetFocus(h);
+      if ((w = find(h)) == nullptr) return 0;
+      w->button.pushed = true;
+      invalidate(h, false);
+      return 0;
+    case WM_LBUTTONUP:
+      if (!w->button.pushed) return 0;
+      w->button.pushed = false;
+      invalidate(h, false);
+      clicked(h);
+      return 0;
+    case WM_CHAR:
+      if (wParam == ' ' && w->buttonType() != BS_GROUPBOX) clicked(h);
+      return 0;
+    case WM_GETDLGCODE:
+      switch (w->buttonType()) {
+        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX: return DLGC_STATIC;
+        default: return DLGC_BUTTON;
+      }
+    case WM_SETTEXT:
+      storeText(*w, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
+      invalidate(h, false);
+      return TRUE;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      invalidate(h, false);
+      return 0;
+    default:
+      return DefWindowProcA(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace rd::user

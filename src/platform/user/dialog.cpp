@@ -1,0 +1,307 @@
+// Dialogs: creation from a template, the default dialog procedure, the dialog keyboard.
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/base/trace.h"
+#include "platform/user/internal.h"
+
+namespace rd::user {
+namespace {
+
+// MulDiv as MapDialogRect uses it: rounded to nearest.
+LONG scale(int units, LONG base, int divisor) { return static_cast<LONG>((static_cast<long long>(units) * base * 2 + divisor) / (2 * divisor)); }
+
+RECT mapDialogRect(SIZE base, short x, short y, short cx, short cy) {
+  LONG left = scale(x, base.cx, 4), top = scale(y, base.cy, 8);
+  return RECT{left, top, left + scale(cx, base.cx, 4), top + scale(cy, base.cy, 8)};
+}
+
+bool isPushButton(const Window& w) {
+  return w.kind == Kind::Button && (w.buttonType() == BS_PUSHBUTTON || w.buttonType() == BS_DEFPUSHBUTTON);
+}
+
+bool usable(HWND h) {
+  Window* w = find(h);
+  return w && w->visible() && w->enabled();
+}
+
+// The character after a single '&' in a control text, or 0.
+char mnemonicOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+  }
+  return 0;
+}
+
+void clickButton(HWND control) {
+  // The control's own click handling: state change of auto buttons, then BN_CLICKED.
+  SendMessageA(control, BM_CLICK, 0, 0);
+}
+
+bool handleMnemonic(HWND dialog, char key) {
+  Window* d = find(dialog);
+  if (!d) return false;
+  char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+  std::vector<HWND> order = d->children;
+  HWND focus = GetFocus();
+  size_t start = 0;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] == focus) start = i + 1;
+  for (size_t n = 0; n < order.size(); ++n) {
+    HWND h = order[(start + n) % order.size()];
+    Window* w = find(h);
+    if (!w || !w->visible() || !w->enabled()) continue;
+    if (w->kind != Kind::Button && w->kind != Kind::Static) continue;
+    if (mnemonicOf(w->text) != wanted) continue;
+    if (w->kind == Kind::Static || w->buttonType() == BS_GROUPBOX) {
+      focusControl(GetNextDlgTabItem(dialog, h, FALSE));
+    } else if (isPushButton(*w)) {
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+    } else {
+      SetFocus(h);
+      clickButton(h);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool handleKey(HWND dialog, const MSG& msg) {
+  LRESULT code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+  switch (msg.wParam) {
+    case VK_TAB: {
+      if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
+      bool back = (msg.lParam & 1) != 0;  // our input reports Shift in bit 0
+      focusControl(GetNextDlgTabItem(dialog, GetFocus(), back ? TRUE : FALSE));
+      return true;
+    }
+    case VK_RETURN: {
+      if (code & DLGC_WANTALLKEYS) return false;
+      HWND focus = GetFocus();
+      Window* f = find(focus);
+      if (f && IsChild(dialog, focus) && isPushButton(*f)) {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(f->id), BN_CLICKED), reinterpret_cast<LPARAM>(focus));
+        return true;
+      }
+      LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+      int id = HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID ? LOWORD(static_cast<DWORD_PTR>(def)) : IDOK;
+      HWND control = GetDlgItem(dialog, id);
+      if (control && !IsWindowEnabled(control)) return true;
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+      return true;
+    }
+    case VK_ESCAPE: {
+      HWND control = GetDlgItem(dialog, IDCANCEL);
+      if (control && !IsWindowEnabled(control)) return true;
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+HWND firstTabStop(HWND dialog) {
+  Window* d = find(dialog);
+  if (!d) return nullptr;
+  for (HWND c : d->children)
+    if (Window* w = find(c); w && (w->style & WS_TABSTOP) && usable(c)) return c;
+  return nullptr;
+}
+
+void focusControl(HWND control) {
+  if (!control) return;
+  SetFocus(control);
+  if (Window* w = find(control); w && w->kind == Kind::Edit) SendMessageA(control, EM_SETSEL, 0, -1);
+}
+
+}  // namespace rd::user
+
+using namespace rd::user;
+
+HWND CreateDialogIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWND owner, DLGPROC proc, LPARAM param) {
+  if (!tmpl) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  SIZE base = rd::screen().dialogBaseUnits(tmpl->fontName ? tmpl->fontName : "", tmpl->pointSize);
+  RECT client = mapDialogRect(base, tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
+  Frame frame = frameOf(tmpl->style, true);
+  LONG width = client.right - client.left + 2 * frame.border;
+  LONG height = client.bottom - client.top + 2 * frame.border + frame.caption;
+  LONG left = client.left, top = client.top;
+  if (tmpl->style & DS_CENTER) {
+    SIZE s = rd::screen().screenSize();
+    left = (s.cx - width) / 2;
+    top = (s.cy - height) / 2;
+  } else if (Window* o = find(owner)) {
+    left += o->rect.left;
+    top += o->rect.top;
+  }
+
+  CreateArgs args;
+  args.className = WC_DIALOG;
+  args.text = tmpl->caption ? tmpl->caption : "";
+  args.style = tmpl->style & ~WS_CHILD;
+  args.exStyle = tmpl->exStyle;
+  args.rect = RECT{left, top, left + width, top + height};
+  args.owner = owner;
+  args.instance = instance;
+  args.createParams = reinterpret_cast<void*>(param);
+  // Shown after WM_INITDIALOG, like Windows does with WS_VISIBLE templates.
+  args.style &= ~WS_VISIBLE;
+
+  args.dialogProc = proc;
+  args.name = tmpl->name ? tmpl->name : "";
+  HWND hwnd = createWindow(args);
+  if (!hwnd) return nullptr;
+  Window* d = find(hwnd);
+  d->dialog.tmpl = tmpl;
+  d->dialog.baseUnits = base;
+
+  for (int i = 0; i < tmpl->itemCount; ++i) {
+    const DLGITEMTEMPLATE& item = tmpl->items[i];
+    CreateArgs c;
+    c.className = item.className ? item.className : WC_STATIC;
+    c.text = item.text ? item.text : "";
+    c.style = item.style | WS_CHILD;
+    c.exStyle = item.exStyle;
+    c.rect = mapDialogRect(base, item.x, item.y, item.cx, item.cy);
+    c.parent = hwnd;
+    c.id = item.id;
+    c.instance = instance;
+    c.imageId = item.imageId;
+    createWindow(c);
+    if (!find(hwnd)) return nullptr;
+  }
+
+  if (rd::trace::enabled() && d->name != "msgbox") rd::trace::event("dialog open " + d->name);
+  HWND first = firstTabStop(hwnd);
+  LRESULT setFocus = SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  if (!find(hwnd)) return nullptr;
+  if (setFocus) focusControl(firstTabStop(hwnd));
+  if (tmpl->style & WS_VISIBLE) showWindow(hwnd, SW_SHOWNORMAL);
+  return find(hwnd) ? hwnd : nullptr;
+}
+
+LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = find(hwnd);
+  if (!w) return 0;
+  if (DLGPROC proc = w->dialog.proc) {
+    w->dialog.msgResult = 0;
+    INT_PTR handled = proc(hwnd, msg, wParam, lParam);
+    if ((w = find(hwnd)) == nullptr) return handled;
+    if (handled) {
+      switch (msg) {
+        case WM_INITDIALOG:
+        case WM_QUERYDRAGICON:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+          return handled;
+        default:
+          return w->dialog.msgResult;
+      }
+    }
+    if (msg == WM_INITDIALOG) return FALSE;
+  }
+  switch (msg) {
+    case WM_CLOSE:
+      PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
+      return 0;
+    case DM_GETDEFID: {
+      if (w->dialog.defId) return MAKELONG(static_cast<WORD>(w->dialog.defId), DC_HASDEFID);
+      for (HWND c : w->children)
+        if (Window* b = find(c); b && b->kind == Kind::Button && b->buttonType() == BS_DEFPUSHBUTTON)
+          return MAKELONG(static_cast<WORD>(b->id), DC_HASDEFID);
+      return MAKELONG(IDOK, DC_HASDEFID);
+    }
+    case DM_SETDEFID:
+      w->dialog.defId = static_cast<int>(wParam);
+      return TRUE;
+    case WM_NEXTDLGCTL:
+      if (lParam) focusControl(reinterpret_cast<HWND>(wParam));
+      else focusControl(GetNextDlgTabItem(hwnd, GetFocus(), wParam ? TRUE : FALSE));
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
+  if (!msg || !find(dialog)) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  switch (msg->message) {
+    case WM_KEYDOWN:
+      if (handleKey(dialog, *msg)) return TRUE;
+      break;
+    case WM_SYSCHAR:
+      if (msg->wParam != ' ') {
+        handleMnemonic(dialog, static_cast<char>(msg->wParam));
+        return TRUE;
+      }
+      break;
+    case WM_CHAR: {
+      LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+      if (!(code & DLGC_WANTCHARS) && handleMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
+      break;
+    }
+    default:
+      break;
+  }
+  DispatchMessageA(msg);
+  return TRUE;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  Window* w = find(dialog);
+  if (!w || w->kind != Kind::Dialog) return FALSE;
+  w->dialog.ended = true;
+  w->dialog.endResult = result;
+  if (rd::trace::enabled() && w->name != "msgbox") {
+    std::string code = result == IDOK ? "IDOK" : result == IDCANCEL ? "IDCANCEL" : std::to_string(result);
+    rd::trace::event("dialog end " + w->name + " " + code);
+  }
+  return TRUE;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND b = GetDlgItem(dialog, id);
+  if (!b) return FALSE;
+  SendMessageA(b, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  HWND b = GetDlgItem(dialog, id);
+  return b ? static_cast<UINT>(SendMessageA(b, BM_GETCHECK, 0, 0)) : 0;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = find(dialog);
+  if (!d || d->children.empty()) return nullptr;
+  const auto& kids = d->children;
+  int n = static_cast<int>(kids.size());
+  int at = -1;
+  for (int i = 0; i < n; ++i)
+    if (kids[static_cast<size_t>(i)] == control) at = i;
+  for (int step = 1; step <= n; ++step) {
+    int i = at < 0 ? (previous ? n - step : step - 1) : ((at + (previous ? -step : step)) % n + n) % n;
+    HWND h = kids[static_cast<size_t>(i)];
+    Window* w = find(h);
+    if (w && (w->style & WS_TABSTOP) && usable(h)) return h;
+  }
+  return control;
+}

@@ -1,0 +1,159 @@
+#include "platform/user/input.h"
+
+#include "platform/user/internal.h"
+#include "platform/user/view.h"
+
+namespace rd::input {
+namespace {
+
+using rd::user::Window;
+using rd::user::find;
+
+Result refused(std::string why) { return Result{false, std::move(why)}; }
+
+Result canReach(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w) return refused("no such window");
+  for (Window* p = w; p; p = p->isChild() ? find(p->parent) : nullptr) {
+    if (!p->visible()) return refused(rd::user::windowName(p->handle) + " is hidden");
+    if (!p->enabled()) return refused(rd::user::windowName(p->handle) + " is disabled");
+    if (!p->isChild() && p->minimized) return refused(rd::user::windowName(p->handle) + " is minimised");
+  }
+  return {};
+}
+
+LPARAM centre(const Window& w) { return MAKELPARAM(static_cast<WORD>(w.client.cx / 2), static_cast<WORD>(w.client.cy / 2)); }
+
+// The mouse goes down on a control: the ancestors hear of it, its window comes forward.
+void pressOn(HWND control, LPARAM pos) {
+  Window* w = find(control);
+  HWND top = rd::user::topLevelOf(control);
+  if (top != GetActiveWindow()) rd::user::activate(top);
+  if (w && w->isChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent)
+    SendMessageA(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), pos);
+}
+
+
+}  // namespace
+
+Result click(HWND control) {
+  if (Result r = canReach(control); !r) return r;
+  Window* w = find(control);
+  LPARAM pos = centre(*w);
+  pressOn(control, pos);
+  PostMessageA(control, WM_LBUTTONDOWN, 1 /*MK_LBUTTON*/, pos);
+  PostMessageA(control, WM_LBUTTONUP, 0, pos);
+  return {};
+}
+
+Result clickLine(HWND list, int line, bool doubleClick) {
+  if (Result r = canReach(list); !r) return r;
+  Window* w = find(list);
+  if (w->kind != rd::user::Kind::ListBox) return refused("not a list box");
+  if (line < 0 || line >= static_cast<int>(w->list.lines.size()))
+    return refused("the list has no line " + std::to_string(line));
+  int height = rd::user::lineHeight(list);
+  int visible = std::max(1, static_cast<int>(w->client.cy) / height);
+  if (line < w->list.top || line >= w->list.top + visible) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
+  w = find(list);
+  LPARAM pos = MAKELPARAM(4, static_cast<WORD>((line - w->list.top) * height + height / 2));
+  pressOn(list, pos);
+  PostMessageA(list, WM_LBUTTONDOWN, 1, pos);
+  PostMessageA(list, WM_LBUTTONUP, 0, pos);
+  if (doubleClick) {
+    PostMessageA(list, WM_LBUTTONDBLCLK, 1, pos);
+    PostMessageA(list, WM_LBUTTONUP, 0, pos);
+  }
+  return {};
+}
+
+Result pickEntry(HWND combo, int index) {
+  if (Result r = canReach(combo); !r) return r;
+  Window* w = find(combo);
+  if (w->kind != rd::user::Kind::ComboBox) return refused("not a combo box");
+  if (index < 0 || index >= static_cast<int>(w->combo.entries.size())) return refused("no such entry");
+  LPARAM pos = centre(*w);
+  pressOn(combo, pos);
+  if (!w->combo.dropped) PostMessageA(combo, WM_LBUTTONDOWN, 1, pos);
+  PostMessageA(combo, rd::user::kComboPick, static_cast<WPARAM>(index), 0);
+  return {};
+}
+
+Result typeText(HWND edit, const std::string& text) {
+  if (Result r = canReach(edit); !r) return r;
+  Window* w = find(edit);
+  if (w->kind != rd::user::Kind::Edit) return refused("not an edit");
+  pressOn(edit, centre(*w));
+  PostMessageA(edit, WM_LBUTTONDOWN, 1, centre(*w));
+  PostMessageA(edit, WM_LBUTTONUP, 0, centre(*w));
+  PostMessageA(edit, EM_SETSEL, 0, -1);
+  // Each character goes where the focus is when it arrives, as typed keys do.
+  for (char c : text) PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
+  return {};
+}
+
+Result key(HWND window, UINT vk, bool shift) {
+  if (Result r = canReach(window); !r) return r;
+  PostMessageA(rd::user::kKeyboard, WM_KEYDOWN, vk, shift ? 1 : 0);
+  return {};
+}
+
+Result altKey(HWND window, char letter) {
+  if (Result r = canReach(window); !r) return r;
+  PostMessageA(rd::user::kKeyboard, WM_SYSCHAR, static_cast<unsigned char>(letter), 0x20000000);
+  return {};
+}
+
+Result character(HWND window, char c) {
+  if (Result r = canReach(window); !r) return r;
+  PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
+  return {};
+}
+
+Result closeBox(HWND window) {
+  if (Result r = canReach(window); !r) return r;
+  Window* w = find(window);
+  if (!(w->style & WS_SYSMENU)) return refused(rd::user::windowName(window) + " has no close box");
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return {};
+}
+
+Result minimizeBox(HWND window) {
+  if (Result r = canReach(window); !r) return r;
+  Window* w = find(window);
+  if (!(w->style & WS_MINIMIZEBOX)) return refused(rd::user::windowName(window) + " has no minimise box");
+  PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  return {};
+}
+
+Result taskbarClick(HWND window) {
+  Window* w = find(window);
+  if (!w) return refused("no such window");
+  if (!w->visible()) return refused(rd::user::windowName(window) + " has no taskbar button (hidden)");
+  if (!w->enabled()) return refused(rd::user::windowName(window) + " is disabled");
+  PostMessageA(window, WM_SYSCOMMAND, w->minimized ? SC_RESTORE : SC_MINIMIZE, 0);
+  return {};
+}
+
+Result systemMenuChoice(HWND window, UINT command) {
+  Window* w = find(window);
+  if (!w) return refused("no such window");
+  if (!w->visible()) return refused(rd::user::windowName(window) + " is hidden");
+  if (!w->enabled()) return refused(rd::user::windowName(window) + " is disabled");
+  HMENU menu = rd::user::systemMenuOf(window, true);
+  for (const auto& item : rd::user::menuItems(menu)) {
+    if (item.separator || item.id != command) continue;
+    if (item.grayed) return refused("system menu item " + std::to_string(command) + " is greyed");
+    PostMessageA(window, WM_SYSCOMMAND, command, 0);
+    return {};
+  }
+  return refused("the system menu has no item " + std::to_string(command));
+}
+
+Result menuChoice(UINT command) {
+  std::string why;
+  if (!rd::user::chooseMenuItem(command, &why)) return refused(why);
+  return {};
+}
+
+}  // namespace rd::input

@@ -1,0 +1,69 @@
+// Functions shared by the files of this folder (not part of the Win32 surface).
+#pragma once
+
+#include <string>
+
+#include "platform/winapi.h"
+#include "platform/user/window.h"
+
+namespace rd::user {
+
+struct CreateArgs {
+  std::string className;
+  std::string text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect{};  // window rectangle in pixels
+  HWND parent = nullptr;
+  HWND owner = nullptr;
+  int id = 0;
+  HINSTANCE instance = nullptr;
+  WORD imageId = 0;
+  void* createParams = nullptr;
+  DLGPROC dialogProc = nullptr;  // dialogs: in place before the first message
+  std::string name;             // dialogs: the template name
+};
+
+HWND createWindow(const CreateArgs& args);
+// The frame around a top-level window's client area.
+struct Frame {
+  int border = 0;
+  int caption = 0;
+};
+Frame frameOf(DWORD style, bool dialog);
+// ShowWindow without the transcript line (the dialog manager's and DefWindowProc's own).
+BOOL showWindow(HWND hwnd, int cmd);
+void activate(HWND hwnd);
+void invalidate(HWND hwnd, bool withChildren);
+std::string windowName(HWND hwnd);  // "player", "msgbox", or the class and id
+
+// Hooks (hooks.cpp): the CBT hook at window creation.
+void callCreateHooks(HWND hwnd, CREATESTRUCTA& cs);
+
+// Keyboard input for dialogs (dialog.cpp).
+HWND firstTabStop(HWND dialog);
+void focusControl(HWND control);  // SetFocus, selecting an edit's whole text
+
+// System menus (menus.cpp).
+HMENU systemMenuOf(HWND hwnd, bool createMissing);
+void destroyMenusOf(HWND hwnd);
+// The modal menu loop (menus.cpp); returns the command chosen or 0.
+UINT runMenuLoop(HMENU menu, int x, int y, HWND owner);
+// The user's choice in the menu on top (0: dismissed); false with the reason if impossible.
+bool chooseMenuItem(UINT id, std::string* why);
+
+}  // namespace rd::user
+
+namespace rd::user {
+// The list and combo search: the first line after `start` (-1: from the top), wrapping,
+// that begins with `text` (or equals it, `exact`) without letter case; -1 for none.
+int findLine(const std::vector<std::string>& lines, int start, const char* text, bool exact);
+// Copies a line out as LB_GETTEXT / CB_GETLBTEXT do.
+LRESULT copyLine(const std::vector<std::string>& lines, WPARAM index, LPARAM buffer);
+// Private message of our combo box: the user picks entry wParam in the dropped list.
+constexpr UINT kComboPick = WM_USER + 0x300;
+// Posted keyboard input goes to the window with the focus when it is taken from the queue.
+inline const HWND kKeyboard = reinterpret_cast<HWND>(static_cast<intptr_t>(-16));
+// Item height of list lines in pixels (the dialog font's height).
+int lineHeight(HWND control);
+}  // namespace rd::user

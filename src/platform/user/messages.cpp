@@ -1,0 +1,166 @@
+// Sending, posting and retrieving messages.
+#include <deque>
+#include <mutex>
+
+#include "platform/base/clock.h"
+#include "platform/base/mainthread.h"
+#include "platform/user/internal.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+namespace rd::user {
+namespace {
+
+std::mutex queueMutex;
+std::deque<MSG> posted;
+bool quitPending = false;
+int quitCode = 0;
+
+bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
+  if (filter && m.hwnd != filter && !IsChild(filter, m.hwnd)) return false;
+  if (first == 0 && last == 0) return true;
+  return m.message >= first && m.message <= last;
+}
+
+bool takePosted(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
+  std::lock_guard lock(queueMutex);
+  for (auto it = posted.begin(); it != posted.end();) {
+    if (it->hwnd == kKeyboard) {
+      HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+      if (!target) {
+        it = posted.erase(it);
+        continue;
+      }
+      it->hwnd = target;
+    }
+    // Messages for windows that are gone are dropped, as Windows does.
+    if (it->hwnd && !find(it->hwnd)) {
+      it = posted.erase(it);
+      continue;
+    }
+    if (matches(*it, filter, first, last)) {
+      msg = *it;
+      if (remove) posted.erase(it);
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
+bool paintMessage(MSG& msg, HWND filter) {
+  for (HWND top : topLevelWindows()) {
+    Window* t = find(top);
+    if (!t || !t->visible()) continue;
+    std::vector<HWND> order{top};
+    order.insert(order.end(), t->children.begin(), t->children.end());
+    for (HWND h : order) {
+      Window* w = find(h);
+      if (!w || !w->needsPaint || !w->visible()) continue;
+      if (filter && h != filter && !IsChild(filter, h)) continue;
+      msg = MSG{h, WM_PAINT, 0, 0, GetTickCount(), {}};
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool nextMessage(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
+  collectGarbage();
+  mainthread::runPending();
+  clock().fireDue();
+  if (takePosted(msg, filter, first, last, remove)) return true;
+  if (quitPending && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
+    msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0, GetTickCount(), {}};
+    if (remove) quitPending = false;
+    return true;
+  }
+  if ((first == 0 || (WM_PAINT >= first && WM_PAINT <= last)) && paintMessage(msg, filter)) return true;
+  if ((first == 0 || (WM_TIMER >= first && WM_TIMER <= last)) && takeTimerMessage(msg, filter, remove))
+    return true;
+  return false;
+}
+
+void waitForMessages() {
+  {
+    std::lock_guard lock(queueMutex);
+    if (!posted.empty() || quitPending) return;
+  }
+  if (mainthread::hasPending()) return;
+  screen().wait(clock().nextAlarm());
+}
+
+}  // namespace rd::user
+
+using namespace rd::user;
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = find(hwnd);
+  if (!w || !w->proc) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return w->proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND item = GetDlgItem(dialog, id);
+  return item ? SendMessageA(item, msg, wParam, lParam) : 0;
+}
+
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  {
+    std::lock_guard lock(queueMutex);
+    posted.push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount(), {}});
+  }
+  rd::mainthread::wake();
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  std::lock_guard lock(queueMutex);
+  quitPending = true;
+  quitCode = exitCode;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+  MSG m{};
+  while (!nextMessage(m, hwnd, first, last, true)) waitForMessages();
+  if (msg) *msg = m;
+  return m.message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  MSG m{};
+  if (!nextMessage(m, hwnd, first, last, (remove & PM_REMOVE) != 0)) return FALSE;
+  if (msg) *msg = m;
+  return TRUE;
+}
+
+BOOL WaitMessage() {
+  MSG m{};
+  if (!nextMessage(m, nullptr, 0, 0, false)) waitForMessages();
+  return TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }  // input already arrives as characters
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (!msg || !msg->hwnd) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
+  LRESULT r = SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  // A window procedure that leaves its update region alone would be painted forever.
+  if (msg->message == WM_PAINT)
+    if (Window* w = find(msg->hwnd)) w->needsPaint = false;
+  return r;
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+}

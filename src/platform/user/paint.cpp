@@ -1,0 +1,75 @@
+// Painting: the update flag of a window, paint DCs, and the colour query that screens use.
+#include "platform/api/gdi.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/internal.h"
+#include "platform/user/view.h"
+
+using namespace rd::user;
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  Window* w = find(hwnd);
+  if (!w || !paint) return nullptr;
+  *paint = PAINTSTRUCT{};
+  paint->hdc = rd::gdi::createWindowDc(hwnd);
+  paint->fErase = TRUE;
+  paint->rcPaint = RECT{0, 0, w->client.cx, w->client.cy};
+  w->needsPaint = false;
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+  if (paint && paint->hdc) rd::gdi::releaseDc(paint->hdc);
+  return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
+  if (!hwnd) {
+    for (HWND top : topLevelWindows()) invalidate(top, true);
+    return TRUE;
+  }
+  if (!find(hwnd)) return FALSE;
+  invalidate(hwnd, false);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w) return FALSE;
+  if (w->needsPaint && w->visible()) SendMessageA(hwnd, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+HDC GetDC(HWND hwnd) { return rd::gdi::createWindowDc(hwnd); }
+
+int ReleaseDC(HWND, HDC dc) {
+  rd::gdi::releaseDc(dc);
+  return 1;
+}
+
+namespace rd::user {
+
+Colors controlColors(HWND control) {
+  Window* w = find(control);
+  Colors colors;
+  if (!w) return colors;
+  UINT msg = WM_CTLCOLORSTATIC;
+  switch (w->kind) {
+    case Kind::Edit: msg = (w->style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT; break;
+    case Kind::ListBox: msg = WM_CTLCOLORLISTBOX; break;
+    case Kind::ComboBox: msg = WM_CTLCOLORLISTBOX; break;
+    case Kind::Button: msg = WM_CTLCOLORBTN; break;
+    case Kind::Dialog: msg = WM_CTLCOLORDLG; break;
+    default: break;
+  }
+  HWND target = w->isChild() && w->parent ? w->parent : control;
+  HDC dc = rd::gdi::createWindowDc(control);
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageA(target, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+  colors.text = GetTextColor(dc);
+  colors.background = GetBkColor(dc);
+  colors.brush = brush;
+  rd::gdi::releaseDc(dc);
+  return colors;
+}
+
+}  // namespace rd::user
