@@ -1,0 +1,159 @@
+#include "platform/profile/filestore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/api/kernel.h"
+
+namespace fs = std::filesystem;
+
+namespace rd::profile::store {
+namespace {
+
+std::atomic<unsigned> tempCounter{0};
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, for the error close can report after a write.
+  int close() {
+    int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+// Where the bytes really go: the end of a chain of symbolic links.
+fs::path followLinks(fs::path file) {
+  std::error_code ec;
+  for (int hops = 0; hops < 16 && fs::is_symlink(fs::symlink_status(file, ec)); ++hops) {
+    fs::path target = fs::read_symlink(file, ec);
+    if (ec) break;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
+}
+
+void syncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the file itself is already on the disk
+  ::close(fd);
+}
+
+int writeTemp(int fd, std::string_view contents, const struct stat* old) {
+  if (old) {
+    if (::fchmod(fd, old->st_mode & 07777) != 0) return errno;
+    // Root keeps a user's file the user's.
+    if (::geteuid() == 0 && (old->st_uid != 0 || old->st_gid != 0)) {
+      [[maybe_unused]] int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+    }
+  }
+  if (int e = writeAll(fd, contents)) return e;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+int readFile(const fs::path& file, std::string& out) {
+  out.clear();
+  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[16384];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      out.clear();
+      return e;
+    }
+    if (n == 0) return 0;
+    out.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+int replaceFile(const fs::path& file, std::string_view contents) {
+  fs::path target = followLinks(file);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return ec.value();
+
+  struct stat old {};
+  bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return errno;
+  if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+
+  // A name of our own beside the file: the rename must not cross file systems.
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                  std::to_string(tempCounter++) + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
+
+  Fd handle(fd);
+  int error = writeTemp(fd, contents, exists ? &old : nullptr);
+  if (int closeError = handle.close(); !error) error = closeError;
+  if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  syncDirectory(dir);
+  return 0;
+}
+
+DWORD win32Error(int error) {
+  switch (error) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return ERROR_PATH_NOT_FOUND;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO: return ERROR_CANTWRITE;
+    default: return ERROR_ACCESS_DENIED;  // EACCES, EPERM, EROFS, EISDIR, EBUSY...
+  }
+}
+
+}  // namespace rd::profile::store

@@ -1,0 +1,26 @@
+// Whole-file reads and crash-safe replacement for the profile files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/api/types.h"
+
+namespace rd::profile::store {
+
+// The file's bytes into `out`; 0, or the errno that stopped it (ENOENT: no such file,
+// EISDIR: a directory stands there).
+int readFile(const std::filesystem::path& file, std::string& out);
+
+// Makes `contents` the file's contents: the directory is created when missing, the bytes
+// go to a temporary file beside it, reach the disk, and a rename puts them in place, with
+// the old file's permission bits. A symbolic link is followed, so the link stays. 0, or
+// the errno of the step that failed; the old file is then untouched and no temporary is
+// left behind.
+int replaceFile(const std::filesystem::path& file, std::string_view contents);
+
+// The Win32 error a caller sees for an errno of the functions above.
+DWORD win32Error(int error);
+
+}  // namespace rd::profile::store

@@ -1,0 +1,156 @@
+// GetPrivateProfileStringA and WritePrivateProfileStringA over real INI files.
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/api/kernel.h"
+#include "platform/base/trace.h"
+#include "platform/kernel/paths.h"
+#include "platform/profile/document.h"
+#include "platform/profile/filestore.h"
+#include "platform/profile/profile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One read-modify-write at a time inside the process.
+std::mutex writeMutex;
+
+// A bare file name lives in the Windows directory, as on Windows.
+std::optional<fs::path> resolve(LPCSTR fileName) {
+  if (!fileName || !*fileName) return std::nullopt;
+  std::string_view name(fileName);
+  bool hasDrive = name.size() >= 2 && name[1] == ':';
+  if (!hasDrive && name.find_first_of("\\/") == std::string_view::npos)
+    return rd::paths::toLinux(std::string(rd::paths::kWindowsDirName) + "\\" + std::string(name));
+  return rd::paths::toLinux(name);
+}
+
+DWORD copyText(std::string_view text, LPSTR buffer, DWORD size) {
+  auto n = static_cast<DWORD>(std::min<std::size_t>(text.size(), size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return n;
+}
+
+// Names each followed by a zero, and one more zero at the end; when they do not fit, the
+// list is cut at size - 2 and still ends in two zeros.
+DWORD copyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
+  std::string list;
+  for (const auto& name : names) {
+    list += name;
+    list += '\0';
+  }
+  if (list.empty()) {
+    buffer[0] = '\0';
+    if (size >= 2) buffer[1] = '\0';
+    return 0;
+  }
+  if (list.size() + 1 <= size) {
+    std::memcpy(buffer, list.data(), list.size());
+    buffer[list.size()] = '\0';
+    return static_cast<DWORD>(list.size());
+  }
+  if (size < 2) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  DWORD n = size - 2;
+  std::memcpy(buffer, list.data(), n);
+  buffer[n] = '\0';
+  buffer[n + 1] = '\0';
+  return n;
+}
+
+bool hasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+BOOL fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                               DWORD size, LPCSTR fileName) {
+  if (!buffer || size == 0) return 0;
+  try {
+    std::string bytes;
+    bool found = false;
+    if (auto path = resolve(fileName)) found = rd::profile::store::readFile(*path, bytes) == 0;
+    auto doc = rd::profile::Document::parse(bytes);
+    if (!section) return copyList(doc.sectionNames(), buffer, size);
+    if (!key) return copyList(doc.keyNames(section), buffer, size);
+    if (found) {
+      if (auto value = doc.value(section, key)) return copyText(*value, buffer, size);
+    }
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    std::string_view fallback = defaultValue ? defaultValue : "";
+    while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t'))
+      fallback.remove_suffix(1);
+    return copyText(fallback, buffer, size);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (...) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+  }
+  buffer[0] = '\0';
+  return 0;
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  namespace store = rd::profile::store;
+  // All three NULL asks to flush a cache; there is none, every write is on the disk.
+  if (!section) return key || value ? fail(ERROR_INVALID_PARAMETER) : TRUE;
+  if (!fileName || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+    return fail(ERROR_INVALID_PARAMETER);
+  try {
+    auto path = resolve(fileName);
+    if (!path) return fail(ERROR_PATH_NOT_FOUND);
+
+    std::lock_guard lock(writeMutex);
+    std::string before;
+    int error = store::readFile(*path, before);
+    // A file we cannot read is not ours to overwrite.
+    if (error && error != ENOENT) return fail(store::win32Error(error));
+
+    auto doc = rd::profile::Document::parse(before);
+    bool changed = true;
+    if (!key) {
+      changed = doc.removeSection(section);
+    } else if (!value) {
+      changed = doc.removeKey(section, key);
+    } else {
+      doc.setValue(section, key, value);
+    }
+    if (changed) {
+      std::string after = doc.text();
+      if (error || after != before) {
+        if (int e = store::replaceFile(*path, after)) return fail(store::win32Error(e));
+      }
+    }
+    if (key && value && rd::trace::enabled())
+      rd::trace::event(std::string("ini write ") + section + " " + key + " " + rd::trace::quoted(value));
+    return TRUE;
+  } catch (const std::bad_alloc&) {
+    return fail(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (...) {
+    return fail(ERROR_ACCESS_DENIED);
+  }
+}
+
+namespace rd::profile {
+
+std::vector<Section> readAll(const fs::path& file) {
+  std::string bytes;
+  if (store::readFile(file, bytes) != 0) return {};
+  return Document::parse(bytes).sections();
+}
+
+}  // namespace rd::profile
