@@ -70,8 +70,8 @@ void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
 
 void CWinApp::OnHelp() { WinHelp(0, HELP_FINDER); }
 
+// Applications route ID_HELP to OnHelp in their own maps.
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 BOOL AfxPumpMessage() {

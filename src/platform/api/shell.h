@@ -25,6 +25,8 @@ using PNOTIFYICONDATAA = NOTIFYICONDATAA*;
 using NOTIFYICONDATA = NOTIFYICONDATAA;
 constexpr DWORD NOTIFYICONDATAA_V1_SIZE = 88;
 
+constexpr ULONG_PTR SE_ERR_NOASSOC = 31;
+
 BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data);
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int showCmd);

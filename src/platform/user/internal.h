@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/winapi.h"
+#include "platform/user/view.h"
 #include "platform/user/window.h"
 
 namespace rd::user {
@@ -35,7 +36,6 @@ Frame frameOf(DWORD style, bool dialog);
 BOOL showWindow(HWND hwnd, int cmd);
 void activate(HWND hwnd);
 void invalidate(HWND hwnd, bool withChildren);
-std::string windowName(HWND hwnd);  // "player", "msgbox", or the class and id
 
 // Hooks (hooks.cpp): the CBT hook at window creation.
 void callCreateHooks(HWND hwnd, CREATESTRUCTA& cs);

@@ -10,25 +10,23 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   DWORD type = w->style & SS_TYPEMASK;
   switch (msg) {
     case WM_CREATE:
-      if (w->imageId && type == SS_ICON) w->image.icon = LoadIconA(w->instance, MAKEINTRESOURCEA(w->imageId));
-      if (w->imageId && type == SS_BITMAP) w->image.bitmap = LoadBitmapA(w->instance, MAKEINTRESOURCEA(w->imageId));
-      // Remember what we loaded ourselves, to delete it with the control.
-      w->userData = (w->image.bitmap ? 1 : 0) | (w->image.icon ? 2 : 0);
+      if (w->imageId && type == SS_ICON) w->image.icon = w->image.ownIcon = LoadIconA(w->instance, MAKEINTRESOURCEA(w->imageId));
+      if (w->imageId && type == SS_BITMAP)
+        w->image.bitmap = w->image.ownBitmap = LoadBitmapA(w->instance, MAKEINTRESOURCEA(w->imageId));
       return 0;
     case WM_DESTROY:
-      if ((w->userData & 1) && w->image.bitmap) DeleteObject(w->image.bitmap);
-      if ((w->userData & 2) && w->image.icon) DestroyIcon(w->image.icon);
+      if (w->image.ownBitmap) DeleteObject(w->image.ownBitmap);
+      if (w->image.ownIcon) DestroyIcon(w->image.ownIcon);
+      w->image = StaticState{};
       return 0;
     case STM_SETIMAGE: {
       LRESULT old = 0;
       if (wParam == IMAGE_BITMAP) {
         old = reinterpret_cast<LRESULT>(w->image.bitmap);
         w->image.bitmap = reinterpret_cast<HBITMAP>(lParam);
-        w->userData &= ~1;
       } else if (wParam == IMAGE_ICON) {
         old = reinterpret_cast<LRESULT>(w->image.icon);
         w->image.icon = reinterpret_cast<HICON>(lParam);
-        w->userData &= ~2;
       }
       notify(h, Change::Image);
       invalidate(h, false);

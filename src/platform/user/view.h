@@ -24,6 +24,9 @@ void leaveMenuLoop(HMENU menu);
 
 std::optional<Millis> timerRemaining(HWND hwnd, UINT_PTR id);
 
+// A window's name in transcripts: its template's name ("player", "msgbox"), or class#id.
+std::string windowName(HWND hwnd);
+
 struct MenuItemView {
   UINT id = 0;
   std::string text;

@@ -43,6 +43,10 @@ struct ComboState {
 struct StaticState {
   HBITMAP bitmap = nullptr;
   HICON icon = nullptr;
+  // What the control loaded from its template belongs to it; what STM_SETIMAGE gives
+  // belongs to the caller.
+  HBITMAP ownBitmap = nullptr;
+  HICON ownIcon = nullptr;
 };
 
 struct DialogState {

@@ -242,9 +242,9 @@ BOOL DestroyWindow(HWND hwnd) {
       siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
     }
   }
+  notify(hwnd, rd::Change::Destroyed);
   destroyTimersOf(hwnd);
   destroyMenusOf(hwnd);
-  notify(hwnd, rd::Change::Destroyed);
   if (activeWindow == hwnd) activeWindow = nullptr;
   release(hwnd);
   return TRUE;

@@ -1,0 +1,66 @@
+// WinExec: a Windows-form command line starts a Linux program. The Windows directory's
+// volume control stands for the desktop's own.
+#include <strings.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/api/kernel.h"
+#include "platform/base/trace.h"
+#include "platform/kernel/launch.h"
+#include "platform/kernel/paths.h"
+
+namespace {
+
+constexpr UINT kStarted = 33;  // WinExec reports success as a value above 31
+
+// The program part of a command line: a quoted path, or the text up to the first blank.
+std::string programOf(const std::string& cmdLine, std::string* rest) {
+  size_t i = 0;
+  std::string program;
+  if (!cmdLine.empty() && cmdLine[0] == '"') {
+    size_t end = cmdLine.find('"', 1);
+    program = cmdLine.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    i = end == std::string::npos ? cmdLine.size() : end + 1;
+  } else {
+    i = cmdLine.find(' ');
+    program = cmdLine.substr(0, i);
+    if (i == std::string::npos) i = cmdLine.size();
+  }
+  *rest = i < cmdLine.size() ? cmdLine.substr(i) : "";
+  return program;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::vector<std::string> volumeControl() {
+  if (const char* v = std::getenv("RONDISK_VOLUME"); v && *v) return words(v);
+  std::string found = rd::launch::firstInstalled({"pavucontrol", "pwvucontrol"});
+  return found.empty() ? std::vector<std::string>{} : std::vector<std::string>{found};
+}
+
+}  // namespace
+
+UINT WinExec(LPCSTR cmdLine, UINT cmdShow) {
+  std::string line = cmdLine ? cmdLine : "";
+  if (rd::trace::enabled()) rd::trace::event("winexec " + rd::trace::quoted(line) + " show=" + std::to_string(cmdShow));
+  std::string rest;
+  std::string program = programOf(line, &rest);
+  std::vector<std::string> argv;
+  std::string volume = std::string(rd::paths::kWindowsDirName) + "\\SndVol32.Exe";
+  if (strcasecmp(program.c_str(), volume.c_str()) == 0) {
+    argv = volumeControl();
+  } else if (auto path = rd::paths::toLinux(program)) {
+    argv.push_back(path->string());
+    for (auto& w : words(rest)) argv.push_back(w);
+  }
+  if (argv.empty() || !rd::launch::start(argv)) return ERROR_FILE_NOT_FOUND;
+  return kStarted;
+}

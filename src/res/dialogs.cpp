@@ -1,0 +1,106 @@
+// The dialog templates, sizes in dialog units, controls in tab order.
+#include "res/dialogs.h"
+
+#include "res/resource.h"
+
+namespace {
+
+constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
+
+const DLGITEMTEMPLATE kPlayerItems[] = {
+    {IDC_TRACKLIST, WC_LISTBOX, "", 0, 1, 45, 15, CHILD | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0},
+    {IDC_DISPLAY, WC_EDIT, "", 46, 1, 65, 13, CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_STATICEDGE, 0},
+    {IDC_PLAY, WC_BUTTON, ">", 112, 1, 21, 14, CHILD | WS_TABSTOP | BS_BITMAP, WS_EX_CLIENTEDGE, 0},
+    {IDC_STOP, WC_BUTTON, "||||", 133, 1, 21, 14, CHILD | WS_TABSTOP | BS_BITMAP | BS_CENTER | BS_VCENTER, WS_EX_CLIENTEDGE, 0},
+    {IDC_PREV, WC_BUTTON, "|<<", 154, 1, 21, 14, CHILD | WS_TABSTOP | BS_BITMAP, WS_EX_CLIENTEDGE, 0},
+    {IDC_NEXT, WC_BUTTON, ">>|", 175, 1, 21, 14, CHILD | WS_TABSTOP | BS_BITMAP, WS_EX_CLIENTEDGE, 0},
+    {IDC_CLEAR, WC_BUTTON, "CLR", 197, 1, 23, 14, CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
+    {IDC_INFO, WC_BUTTON, "&?", 221, 1, 22, 14, CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
+    {IDC_OFF, WC_BUTTON, "&Off", 0, 18, 45, 11, CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
+    {IDC_MODE_NORMAL, WC_BUTTON, "&Normal", 130, 19, 36, 8, CHILD | BS_AUTORADIOBUTTON, 0, 0},
+    {IDC_MODE_SINGLE, WC_BUTTON, "&Single", 167, 19, 34, 8, CHILD | BS_AUTORADIOBUTTON, 0, 0},
+    {IDC_MODE_PROGRAM, WC_BUTTON, "&Program", 202, 19, 38, 8, CHILD | BS_AUTORADIOBUTTON, 0, 0},
+    {IDC_REPEAT, WC_BUTTON, "Repeat", 47, 18, 40, 11, CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, WS_EX_STATICEDGE, 0},
+    {IDC_LOAD, WC_BUTTON, "&L", 101, 18, 12, 11, CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
+    {IDC_EJECT, WC_BUTTON, "&E", 88, 18, 12, 11, CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
+    {IDC_VOLUME, WC_BUTTON, "&V", 114, 18, 12, 11, CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
+};
+
+const DLGITEMTEMPLATE kSplashItems[] = {
+    {IDC_SPLASH_PICTURE, WC_STATIC, "", 0, 0, 175, 111, CHILD | SS_BITMAP | SS_CENTERIMAGE | SS_REALSIZEIMAGE,
+     WS_EX_STATICEDGE, IDB_SPLASH},
+};
+
+const DLGITEMTEMPLATE kDiscInfoItems[] = {
+    {IDOK, WC_BUTTON, "&OK", 129, 66, 50, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0},
+    {IDCANCEL, WC_BUTTON, "&Cancel", 76, 66, 50, 14, CHILD | BS_PUSHBUTTON | WS_TABSTOP, 0, 0},
+    {IDC_STATIC, WC_STATIC, "Artist : ", 6, 7, 24, 9, CHILD | SS_LEFT | WS_GROUP, 0, 0},
+    {IDC_ARTIST, WC_EDIT, "", 40, 4, 136, 12, CHILD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 0},
+    {IDC_STATIC, WC_STATIC, "CD title : ", 5, 22, 30, 8, CHILD | SS_LEFT | WS_GROUP, 0, 0},
+    {IDC_TITLE, WC_EDIT, "", 40, 20, 136, 12, CHILD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 0},
+    {IDC_STATIC, WC_STATIC, "", 7, 57, 20, 20, CHILD | SS_ICON, 0, IDI_DISCINFO},
+    {IDC_STATIC, WC_STATIC, "Genre : ", 5, 37, 30, 9, CHILD | SS_LEFT | WS_GROUP, 0, 0},
+    {IDC_GENRE, WC_COMBOBOX, "", 40, 36, 136, 43,
+     CHILD | CBS_DROPDOWNLIST | CBS_SORT | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | CBS_DISABLENOSCROLL | WS_VSCROLL | WS_TABSTOP,
+     0, 0},
+};
+
+const DLGITEMTEMPLATE kSettingsItems[] = {
+    {IDOK, WC_BUTTON, "&OK", 134, 97, 50, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0},
+    {IDC_DEFAULT_PLAYER, WC_BUTTON, "Use Rondisk as &default CD Player for Windows", 4, 2, 176, 11,
+     CHILD | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0},
+    {IDC_STATIC, WC_STATIC, "", 1, 89, 20, 20, CHILD | SS_ICON, 0, IDI_SETTINGS},
+    {IDC_STAY_ON_TOP, WC_BUTTON, "Window should stay on &top", 4, 13, 162, 8, CHILD | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0},
+    {IDC_STATIC, WC_BUTTON, " LCDColor ", 1, 56, 183, 25, CHILD | BS_GROUPBOX, 0, 0},
+    {IDC_COLOR_YELLOW, WC_BUTTON, "&Yellow", 7, 66, 35, 10, CHILD | BS_AUTORADIOBUTTON, 0, 0},
+    {IDC_COLOR_BLUE, WC_BUTTON, "&Blue", 51, 66, 29, 10, CHILD | BS_AUTORADIOBUTTON, 0, 0},
+    {IDC_COLOR_PINK, WC_BUTTON, "&Pink", 88, 66, 31, 10, CHILD | BS_AUTORADIOBUTTON, 0, 0},
+    {IDC_COLOR_GREEN, WC_BUTTON, "&Green", 128, 66, 45, 10, CHILD | BS_AUTORADIOBUTTON, 0, 0},
+    {IDC_TRAY, WC_BUTTON, "&Minimize to system tray", 4, 23, 146, 8, CHILD | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0},
+    {IDC_SPLASH, WC_BUTTON, "&Show Splash screen every time Rondisk starts", 4, 33, 168, 8,
+     CHILD | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0},
+    {IDC_AUTOPLAY, WC_BUTTON, "&Auto play the first track on launching Rondisk", 4, 43, 159, 8,
+     CHILD | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0},
+    {IDC_SETTINGS_PICTURE, WC_STATIC, "", 68, 84, 41, 26, CHILD | SS_BITMAP | SS_REALSIZEIMAGE, WS_EX_STATICEDGE,
+     IDB_SETTINGS},
+};
+
+const DLGITEMTEMPLATE kAboutItems[] = {
+    {IDOK, WC_BUTTON, "&OK", 119, 149, 53, 15, CHILD | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 0},
+    {IDC_ABOUT_HELP, WC_BUTTON, "&Help", 61, 149, 53, 15, CHILD | BS_PUSHBUTTON | WS_TABSTOP, 0, 0},
+    {IDC_STATIC, WC_STATIC, "", 0, 0, 173, 115, CHILD | SS_BITMAP | SS_RIGHTJUST | SS_REALSIZEIMAGE, 0, IDB_SPLASH},
+    {IDC_STATIC, WC_STATIC, "Rondisk 3.0 - by the Rondisk team", 31, 117, 139, 8, CHILD | SS_LEFT | WS_GROUP, 0, 0},
+    {IDC_STATIC, WC_STATIC, "rondisk@example.org", 31, 126, 119, 9, CHILD | SS_LEFT | WS_GROUP, 0, 0},
+    {IDC_STATIC, WC_STATIC, "", 4, 118, 21, 20, CHILD | SS_ICON, 0, IDR_MAINFRAME},
+    {IDC_STATIC, WC_STATIC, "https://rondisk.example.org/", 31, 136, 132, 9, CHILD | SS_LEFT | WS_GROUP, 0, 0},
+};
+
+template <size_t N>
+constexpr int count(const DLGITEMTEMPLATE (&)[N]) {
+  return static_cast<int>(N);
+}
+
+}  // namespace
+
+const DLGTEMPLATE kPlayerDialog = {
+    IDD_PLAYER_DIALOG, "player", "Rondisk", 0, 0, 243, 29,
+    WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_CENTER | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK,
+    WS_EX_APPWINDOW, "MS Sans Serif", 8, kPlayerItems, count(kPlayerItems)};
+
+const DLGTEMPLATE kSplashDialog = {
+    IDD_SPLASH, "splash", "", 0, 0, 174, 110,
+    WS_POPUP | WS_BORDER | DS_CENTER | DS_SETFOREGROUND | DS_SETFONT | DS_NOFAILCREATE, 0, "MS Sans Serif", 8,
+    kSplashItems, count(kSplashItems)};
+
+const DLGTEMPLATE kDiscInfoDialog = {
+    IDD_DISCINFO, "discinfo", "CD Info", 0, 0, 181, 82, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
+    "MS Sans Serif", 8, kDiscInfoItems, count(kDiscInfoItems)};
+
+const DLGTEMPLATE kSettingsDialog = {
+    IDD_SETTINGS, "settings", "Settings", 0, 0, 186, 113, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    0, "MS Sans Serif", 8, kSettingsItems, count(kSettingsItems)};
+
+const DLGTEMPLATE kAboutDialog = {
+    IDD_ABOUTBOX, "about", "About Rondisk", 0, 0, 173, 167,
+    DS_MODALFRAME | DS_3DLOOK | DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION, WS_EX_STATICEDGE, "MS Sans Serif", 8,
+    kAboutItems, count(kAboutItems)};

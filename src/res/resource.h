@@ -1,0 +1,76 @@
+// Resource ids of Rondisk.
+#pragma once
+
+// Dialog templates.
+#define IDD_ABOUTBOX 100
+#define IDD_PLAYER_DIALOG 102
+#define IDD_DISCINFO 130
+#define IDD_SETTINGS 131
+#define IDD_SPLASH 162
+
+// Icons.
+#define IDR_MAINFRAME 128
+#define IDI_DISCINFO 141
+#define IDI_SETTINGS 163
+
+// Bitmaps.
+#define IDB_MENU_HELP 134
+#define IDB_MENU_DISCINFO 138
+#define IDB_MENU_ABOUT 140
+#define IDB_SPLASH 161
+#define IDB_MENU_OPTIONS 164
+#define IDB_PLAY 166
+#define IDB_STOP 167
+#define IDB_NEXT 168
+#define IDB_PREV 169
+#define IDB_SETTINGS 170
+
+// Strings.
+#define IDS_ABOUTBOX 101
+
+// System-menu commands (multiples of 16 below 0xF000).
+#define IDM_ABOUTBOX 0x0010
+#define IDM_HELP 0x0020
+#define IDM_DISCINFO 0x0040
+#define IDM_OPTIONS 0x0050
+
+// Tray-menu commands.
+#define ID_TRAY_RESTORE 96
+#define ID_TRAY_VOLUME 97
+#define ID_TRAY_SETTINGS 112
+#define ID_TRAY_DISCINFO 128
+#define ID_TRAY_ABOUT 144
+#define ID_TRAY_EXIT 256
+
+// Controls.
+#define IDC_INFO 1000
+#define IDC_OFF 1001
+#define IDC_TRACKLIST 1004
+#define IDC_DISPLAY 1005
+#define IDC_PLAY 1006
+#define IDC_STOP 1007
+#define IDC_PREV 1008
+#define IDC_NEXT 1009
+#define IDC_CLEAR 1010
+#define IDC_MODE_NORMAL 1011
+#define IDC_MODE_SINGLE 1013
+#define IDC_MODE_PROGRAM 1015
+#define IDC_REPEAT 1016
+#define IDC_LOAD 1017
+#define IDC_ABOUT_HELP 1018
+#define IDC_EJECT 1019
+#define IDC_ARTIST 1024
+#define IDC_TITLE 1025
+#define IDC_VOLUME 1026
+#define IDC_DEFAULT_PLAYER 1027
+#define IDC_STAY_ON_TOP 1028
+#define IDC_GENRE 1033
+#define IDC_COLOR_YELLOW 1036
+#define IDC_COLOR_BLUE 1037
+#define IDC_COLOR_PINK 1038
+#define IDC_COLOR_GREEN 1039
+#define IDC_TRAY 1040
+#define IDC_SPLASH 1041
+#define IDC_SPLASH_PICTURE 1042
+#define IDC_AUTOPLAY 1043
+#define IDC_SETTINGS_PICTURE 1048
