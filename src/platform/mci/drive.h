@@ -1,0 +1,90 @@
+// The plug under the cdaudio device: one CD drive. The MCI layer owns instances, time
+// formats and notifications; a drive only knows its door, its disc and one running play.
+// Everything is called on the UI thread, and the end report of a play is delivered there
+// too: a drive that plays from a thread of its own hands the report over with
+// rd::mainthread::post.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/api/types.h"
+
+namespace rd::mci {
+
+// An absolute address on the disc in frames (75 a second), counted as MSF counts them:
+// the lead-in of 2 seconds comes first, so sector (LBA) 0 is frame 150, 0:02:00.
+using Frame = std::uint32_t;
+constexpr Frame kFramesPerSecond = 75;
+constexpr Frame kFramesPerMinute = 60 * kFramesPerSecond;
+constexpr Frame kLeadInFrames = 2 * kFramesPerSecond;
+
+struct Track {
+  int number = 0;     // 1-based
+  Frame start = 0;    // absolute
+  bool audio = true;  // false: a data track
+};
+
+struct TableOfContents {
+  std::vector<Track> tracks;  // in order, numbered 1..n
+  Frame leadOut = 0;          // first frame after the last track
+
+  int count() const { return static_cast<int>(tracks.size()); }
+  Frame firstFrame() const { return tracks.empty() ? leadOut : tracks.front().start; }
+  // The track of number n, or nullptr.
+  const Track* track(int n) const;
+  // First frame after track n (the next track's start, or the lead-out).
+  Frame trackEnd(int n) const;
+  // The track that holds `frame`; a frame at or past the lead-out counts to the last track.
+  int trackAt(Frame frame) const;
+};
+
+enum class PlayEnd {
+  Reached,  // the play got to its `to` frame
+  Stopped,  // stop(), a new play, or a door command ended it
+  Failed,   // the drive lost the disc (door opened by hand, disc pulled, read error)
+};
+
+class CdDrive {
+ public:
+  using EndReport = std::function<void(PlayEnd)>;
+
+  virtual ~CdDrive() = default;
+
+  virtual bool doorOpen() const = 0;
+  // Both return 0 or an MCI error code; they return when the door has moved.
+  virtual MCIERROR openDoor() = 0;
+  virtual MCIERROR closeDoor() = 0;
+
+  // A closed door with a disc whose table of contents could be read.
+  virtual bool mediaPresent() const = 0;
+  // nullopt when there is nothing readable (door open, no disc).
+  virtual std::optional<TableOfContents> tableOfContents() const = 0;
+
+  // Plays [from, to) and returns at once (0, or an MCI error: then no report follows).
+  // A play that was accepted ends with exactly one call of onEnd, on the UI thread. A new
+  // play replaces a running one, which then reports Stopped.
+  virtual MCIERROR play(Frame from, Frame to, EndReport onEnd) = 0;
+  // Ends the running play (it reports Stopped); nothing when none runs.
+  virtual void stop() = 0;
+  virtual bool playing() const = 0;
+  // Where the head is: inside the running play, or where the last one ended.
+  virtual Frame position() const = 0;
+
+  virtual std::string product() const { return "CD Audio"; }
+
+  // Test hooks. Before each command the device asks for an error to answer instead
+  // (names as "play", "door-open"); a real drive has none.
+  virtual std::optional<MCIERROR> injectedFault(std::string_view command) {
+    (void)command;
+    return std::nullopt;
+  }
+  // A reply to the identity query that replaces the one computed from the disc.
+  virtual std::optional<std::string> identityOverride() const { return std::nullopt; }
+};
+
+}  // namespace rd::mci

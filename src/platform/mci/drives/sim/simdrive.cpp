@@ -1,0 +1,168 @@
+#include "platform/mci/drives/sim/simdrive.h"
+
+#include "platform/mci/timefmt.h"
+
+namespace rd::mci {
+
+SimDrive::SimDrive() = default;
+
+SimDrive::SimDrive(std::optional<SimDisc> disc) : disc_(std::move(disc)) {
+  if (disc_) position_ = disc_->toc().firstFrame();
+}
+
+// The alarm of a running play stays behind and finds the drive gone; the clock itself
+// may already be destroyed when a drive goes at process exit, so it is not touched here.
+SimDrive::~SimDrive() = default;
+
+MCIERROR SimDrive::openDoor() {
+  if (play_) finish(PlayEnd::Stopped);
+  doorOpen_ = true;
+  return 0;
+}
+
+MCIERROR SimDrive::closeDoor() {
+  doorOpen_ = false;
+  return 0;
+}
+
+std::optional<TableOfContents> SimDrive::tableOfContents() const {
+  if (!mediaPresent()) return std::nullopt;
+  return disc_->toc();
+}
+
+MCIERROR SimDrive::play(Frame from, Frame to, EndReport onEnd) {
+  if (!mediaPresent()) return MCIERR_HARDWARE;
+  TableOfContents toc = disc_->toc();
+  if (from < toc.firstFrame() || from >= to || to > toc.leadOut) return MCIERR_OUTOFRANGE;
+  if (play_) finish(PlayEnd::Stopped);
+
+  Play p;
+  p.from = from;
+  p.to = to;
+  p.startedAt = clock().now();
+  p.endsAt = p.startedAt + framesToMillis(to - from);
+  p.serial = nextSerial_++;
+  p.onEnd = std::move(onEnd);
+  // The alarm may outlive this play (a stop on another clock) or this drive: it checks both.
+  std::weak_ptr<bool> alive = alive_;
+  std::uint64_t serial = p.serial;
+  p.alarm = clock().schedule(p.endsAt, [this, alive, serial] {
+    if (alive.expired() || !play_ || play_->serial != serial) return;
+    finish(PlayEnd::Reached);
+  });
+  alarmClock_ = &clock();
+  play_ = std::move(p);
+  return 0;
+}
+
+void SimDrive::stop() {
+  if (play_) finish(PlayEnd::Stopped);
+}
+
+Frame SimDrive::playPosition(const Play& p) const {
+  if (clock().now() >= p.endsAt) return p.to;
+  Millis elapsed = clock().now() - p.startedAt;
+  Frame moved = static_cast<Frame>(elapsed * kFramesPerSecond / 1000);
+  return p.from + moved < p.to ? p.from + moved : p.to;
+}
+
+Frame SimDrive::position() const { return play_ ? playPosition(*play_) : position_; }
+
+void SimDrive::finish(PlayEnd how) {
+  Play ended = std::move(*play_);
+  play_.reset();
+  if (how != PlayEnd::Reached && alarmClock_ == &clock()) clock().cancel(ended.alarm);
+  position_ = how == PlayEnd::Reached ? ended.to : playPosition(ended);
+  // State first: the report may come straight back with a new command.
+  if (ended.onEnd) ended.onEnd(how);
+}
+
+std::optional<MCIERROR> SimDrive::injectedFault(std::string_view command) {
+  auto it = faults_.find(command);
+  if (it == faults_.end()) return std::nullopt;
+  MCIERROR e = it->second.error;
+  if (it->second.once) faults_.erase(it);
+  return e;
+}
+
+std::optional<std::string> SimDrive::identityOverride() const { return identity_; }
+
+void SimDrive::setDoorByHand(bool open) {
+  if (open && play_) finish(PlayEnd::Failed);
+  doorOpen_ = open;
+}
+
+void SimDrive::setDiscByHand(std::optional<SimDisc> disc) {
+  if (play_) finish(PlayEnd::Failed);
+  disc_ = std::move(disc);
+  position_ = disc_ ? disc_->toc().firstFrame() : 0;
+}
+
+std::optional<Millis> SimDrive::playEndTime() const {
+  if (!play_) return std::nullopt;
+  return play_->endsAt;
+}
+
+void SimDrive::setFault(const InjectedFault& fault) {
+  if (fault.error == 0)
+    faults_.erase(fault.command);
+  else
+    faults_[fault.command] = fault;
+}
+
+std::string SimDrive::describe() const {
+  if (doorOpen_) return "door-open";
+  if (!disc_) return "empty";
+  if (!play_) return "stopped";
+  TableOfContents toc = disc_->toc();
+  auto tmsf = [&toc](Frame f) { return formatTmsf(encodePosition(TimeFormat::Tmsf, f, toc)); };
+  return "playing " + tmsf(play_->from) + " " + tmsf(play_->to);
+}
+
+bool SimDrive::handlesLine(std::string_view keyword) {
+  static const std::string_view keywords[] = {"disc",     "nodisc",     "door",      "fail",
+                                              "identity", "drive-door", "drive-disc"};
+  for (std::string_view k : keywords)
+    if (k == keyword) return true;
+  return false;
+}
+
+std::optional<std::string> SimDrive::applyLine(const std::vector<std::string>& words) {
+  if (words.empty() || !handlesLine(words[0])) return std::string("not a line about the drive");
+  const std::string& key = words[0];
+  std::vector<std::string> rest(words.begin() + 1, words.end());
+
+  if (key == "disc" || key == "drive-disc") {
+    auto parsed = parseDiscWords(rest);
+    if (!parsed) return parsed.error;
+    setDiscByHand(std::move(parsed.value->disc));
+    return std::nullopt;
+  }
+  if (key == "nodisc") {
+    if (!rest.empty()) return std::string("nothing may follow 'nodisc'");
+    setDiscByHand(std::nullopt);
+    return std::nullopt;
+  }
+  if (key == "door" || key == "drive-door") {
+    if (rest.size() != 1) return "'" + key + "' takes open or close";
+    if (rest[0] == "open")
+      setDoorByHand(true);
+    else if (rest[0] == "close" || rest[0] == "closed")
+      setDoorByHand(false);
+    else
+      return "'" + key + "' takes open or close, not '" + rest[0] + "'";
+    return std::nullopt;
+  }
+  if (key == "fail") {
+    auto parsed = parseFaultWords(rest);
+    if (!parsed) return parsed.error;
+    setFault(*parsed.value);
+    return std::nullopt;
+  }
+  // identity TEXT
+  if (rest.size() != 1) return std::string("'identity' takes one text (in quotes when it has blanks)");
+  setIdentity(rest[0]);
+  return std::nullopt;
+}
+
+}  // namespace rd::mci

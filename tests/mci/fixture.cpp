@@ -1,0 +1,108 @@
+#include "fixture.h"
+
+#include "platform/api/user.h"
+
+std::vector<Posted>& postedMessages() {
+  static std::vector<Posted> posted;
+  return posted;
+}
+
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  postedMessages().push_back({hwnd, msg, wParam, lParam});
+  return TRUE;
+}
+
+void MciTest::SetUp() {
+  auto manual = std::make_unique<rd::ManualClock>();
+  clock = manual.get();
+  rd::setClock(std::move(manual));
+  rd::mci::resetDevice();
+  postedMessages().clear();
+  drive = std::make_shared<rd::mci::SimDrive>();
+  insert({"tracks", "12"});
+  rd::mci::setDrive(drive);
+  rd::trace::setListener([this](const std::string& line) { events.push_back(line); });
+}
+
+void MciTest::TearDown() {
+  rd::trace::setListener(nullptr);
+  rd::mci::resetDevice();
+  drive.reset();
+}
+
+void MciTest::insert(const std::vector<std::string>& words) {
+  auto parsed = rd::mci::parseDiscWords(words);
+  ASSERT_TRUE(parsed) << parsed.error;
+  drive->setDiscByHand(parsed.value->disc);
+}
+
+void MciTest::advance(rd::Millis ms) {
+  rd::Millis target = clock->now() + ms;
+  while (clock->stepTowards(target)) {
+  }
+}
+
+void MciTest::toEndOfPlay() {
+  auto end = drive->playEndTime();
+  ASSERT_TRUE(end.has_value());
+  advance(*end - clock->now());
+}
+
+MCIDEVICEID MciTest::open() {
+  MCI_OPEN_PARMSA p{};
+  p.lpstrDeviceType = "cdaudio";
+  MCIERROR e = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&p));
+  EXPECT_EQ(e, 0u);
+  return e ? 0 : p.wDeviceID;
+}
+
+MCIERROR MciTest::setFormat(MCIDEVICEID id, DWORD format) {
+  MCI_SET_PARMS p{};
+  p.dwTimeFormat = format;
+  return mciSendCommandA(id, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+MCIERROR MciTest::status(MCIDEVICEID id, DWORD item, DWORD_PTR& value, std::optional<DWORD> track) {
+  MCI_STATUS_PARMS p{};
+  p.dwItem = item;
+  p.dwReturn = 0xDEAD;
+  DWORD_PTR flags = MCI_STATUS_ITEM;
+  if (track) {
+    flags |= MCI_TRACK;
+    p.dwTrack = *track;
+  }
+  MCIERROR e = mciSendCommandA(id, MCI_STATUS, flags, reinterpret_cast<DWORD_PTR>(&p));
+  value = p.dwReturn;
+  return e;
+}
+
+MCIERROR MciTest::play(MCIDEVICEID id, DWORD from, DWORD to, bool notify) {
+  MCI_PLAY_PARMS p{};
+  p.dwCallback = reinterpret_cast<DWORD_PTR>(window);
+  p.dwFrom = from;
+  p.dwTo = to;
+  DWORD_PTR flags = MCI_FROM | MCI_TO | (notify ? MCI_NOTIFY : 0);
+  return mciSendCommandA(id, MCI_PLAY, flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+MCIERROR MciTest::close(MCIDEVICEID id, DWORD flags) {
+  MCI_GENERIC_PARMS p{};
+  return mciSendCommandA(id, MCI_CLOSE, flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+std::vector<WPARAM> MciTest::notifications() const {
+  std::vector<WPARAM> codes;
+  for (const Posted& p : postedMessages()) {
+    EXPECT_EQ(p.msg, MM_MCINOTIFY);
+    EXPECT_EQ(p.hwnd, window);
+    codes.push_back(p.wParam);
+  }
+  return codes;
+}
+
+std::string MciTest::send(const std::string& command, UINT bufferSize) {
+  std::vector<char> buf(bufferSize + 1, 'x');
+  MCIERROR e = mciSendStringA(command.c_str(), buf.data(), bufferSize, nullptr);
+  EXPECT_EQ(e, 0u) << command;
+  return std::string(buf.data());
+}

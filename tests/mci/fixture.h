@@ -1,0 +1,52 @@
+// A fresh cdaudio device over a simulated drive, a manual clock, and a record of what the
+// device posted and traced.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/api/mci.h"
+#include "platform/api/messages.h"
+#include "platform/base/clock.h"
+#include "platform/base/trace.h"
+#include "platform/mci/cdaudio.h"
+#include "platform/mci/drives/sim/simdrive.h"
+
+struct Posted {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+// Filled by the PostMessageA these tests link in place of the window module's.
+std::vector<Posted>& postedMessages();
+
+class MciTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ public:  // for the tables of cases that act on the fixture
+  // Replaces the drive's disc (scenario words) without a play running.
+  void insert(const std::vector<std::string>& words);
+  void advance(rd::Millis ms);
+  // Moves the clock to the end of the running play.
+  void toEndOfPlay();
+
+  MCIDEVICEID open();
+  MCIERROR setFormat(MCIDEVICEID id, DWORD format);
+  MCIERROR status(MCIDEVICEID id, DWORD item, DWORD_PTR& value, std::optional<DWORD> track = {});
+  MCIERROR play(MCIDEVICEID id, DWORD from, DWORD to, bool notify = true);
+  MCIERROR close(MCIDEVICEID id, DWORD flags = 0);
+  // The notification codes posted so far, in order.
+  std::vector<WPARAM> notifications() const;
+  std::string send(const std::string& command, UINT bufferSize = 256);
+
+  HWND window = reinterpret_cast<HWND>(0x1234);
+  rd::ManualClock* clock = nullptr;
+  std::shared_ptr<rd::mci::SimDrive> drive;
+  std::vector<std::string> events;
+};
