@@ -32,8 +32,9 @@ class Screen {
   virtual void changed(HWND /*window*/, Change /*what*/) {}
   virtual void trayChanged() {}
   virtual void flash(HWND /*window*/) {}
-  // A popup menu loop starts (the screen shows the menu) or ends.
-  virtual void menuOpened(HMENU /*menu*/, int /*x*/, int /*y*/, HWND /*owner*/) {}
+  // A popup menu loop starts (the screen shows the menu at x, y, placed by the TPM_
+  // alignment flags) or ends. The user's choice comes back through rd::input::menuChoice.
+  virtual void menuOpened(HMENU /*menu*/, int /*x*/, int /*y*/, UINT /*flags*/, HWND /*owner*/) {}
   virtual void menuClosed(HMENU /*menu*/) {}
 
   // Called by a message loop with nothing to do: wait until the user does something,

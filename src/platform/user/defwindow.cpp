@@ -27,7 +27,7 @@ LRESULT systemCommand(HWND hwnd, WPARAM command) {
       Window* w = find(hwnd);
       HMENU menu = systemMenuOf(hwnd, true);
       if (!w || !menu) break;
-      UINT chosen = runMenuLoop(menu, w->rect.left, w->rect.top + screen().captionHeight(), nullptr);
+      UINT chosen = runMenuLoop(menu, w->rect.left, w->rect.top + screen().captionHeight(), 0, nullptr);
       if (chosen) PostMessageA(hwnd, WM_SYSCOMMAND, chosen, 0);
       break;
     }

@@ -150,6 +150,14 @@ Result systemMenuChoice(HWND window, UINT command) {
   return refused("the system menu has no item " + std::to_string(command));
 }
 
+Result openSystemMenu(HWND window) {
+  if (Result r = canReach(window); !r) return r;
+  Window* w = find(window);
+  if (!(w->style & WS_SYSMENU)) return refused(rd::user::windowName(window) + " has no system menu");
+  PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  return {};
+}
+
 Result menuChoice(UINT command) {
   std::string why;
   if (!rd::user::chooseMenuItem(command, &why)) return refused(why);

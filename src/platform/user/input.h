@@ -27,6 +27,9 @@ Result closeBox(HWND window);
 Result minimizeBox(HWND window);
 Result taskbarClick(HWND window);
 Result systemMenuChoice(HWND window, UINT command);
+// The system menu asked for (a right click on the window, Alt+Space): the window runs it
+// as a popup menu, whose choice then arrives as WM_SYSCOMMAND.
+Result openSystemMenu(HWND window);
 Result menuChoice(UINT command);  // 0 dismisses the open popup menu
 
 }  // namespace rd::input

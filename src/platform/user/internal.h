@@ -48,7 +48,7 @@ void focusControl(HWND control);  // SetFocus, selecting an edit's whole text
 HMENU systemMenuOf(HWND hwnd, bool createMissing);
 void destroyMenusOf(HWND hwnd);
 // The modal menu loop (menus.cpp); returns the command chosen or 0.
-UINT runMenuLoop(HMENU menu, int x, int y, HWND owner);
+UINT runMenuLoop(HMENU menu, int x, int y, UINT flags, HWND owner);
 // The user's choice in the menu on top (0: dismissed); false with the reason if impossible.
 bool chooseMenuItem(UINT id, std::string* why);
 

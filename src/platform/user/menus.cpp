@@ -82,11 +82,11 @@ void destroyMenusOf(HWND hwnd) {
   }
 }
 
-UINT runMenuLoop(HMENU menu, int x, int y, HWND owner) {
+UINT runMenuLoop(HMENU menu, int x, int y, UINT flags, HWND owner) {
   MenuLoop loop{menu};
   loops().push_back(&loop);
   enterMenuLoop(menu);
-  screen().menuOpened(menu, x, y, owner);
+  screen().menuOpened(menu, x, y, flags, owner);
   while (!loop.done) {
     MSG msg;
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
@@ -212,7 +212,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     std::string name = namer() ? namer()(menu) : "menu";
     rd::trace::event("popup " + name + " at " + std::to_string(x) + "," + std::to_string(y));
   }
-  UINT chosen = runMenuLoop(menu, x, y, owner);
+  UINT chosen = runMenuLoop(menu, x, y, flags, owner);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && !(flags & TPM_NONOTIFY) && owner) PostMessageA(owner, WM_COMMAND, chosen, 0);
   return TRUE;

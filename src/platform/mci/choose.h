@@ -1,0 +1,20 @@
+// The drive under the cdaudio device for a real run: RONDISK_DRIVE (a device path, a disc
+// image, or `demo`), else the system's CD drive when there is one, else the demo disc.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/mci/drive.h"
+
+namespace rd::mci {
+
+struct DriveChoice {
+  std::shared_ptr<CdDrive> drive;
+  std::string description;  // what was chosen, for the start-up line
+  std::string problem;      // why the wanted drive could not be used (then: the demo disc)
+};
+
+DriveChoice chooseDrive();
+
+}  // namespace rd::mci
