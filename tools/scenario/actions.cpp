@@ -69,7 +69,8 @@ Runner::Flow Runner::world(const Line& line) {
     std::vector<BYTE> bytes(value.begin(), value.end());
     bytes.push_back(0);
     std::string valueName = line.words[2] == "@" ? "" : line.words[2];
-    if (!rd::registry::put(line.words[1], valueName, REG_SZ, bytes)) abortLine(line, "the registry refused it", 2);
+    if (rd::registry::put(line.words[1], valueName, REG_SZ, bytes) != ERROR_SUCCESS)
+      abortLine(line, "the registry refused it", 2);
   } else if (name == "reg-deny") {
     rd::registry::deny(line.words[1]);
   } else if (name == "ini") {

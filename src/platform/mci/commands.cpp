@@ -183,12 +183,40 @@ std::string commandName(UINT message) {
   }
 }
 
+// What a command asked for, as its trace line names it, for a command that found no
+// instance to act on.
+std::string requestWords(UINT message, DWORD_PTR flags, DWORD_PTR params) {
+  switch (message) {
+    case MCI_SET:
+      if (flags & MCI_SET_DOOR_OPEN) return " door-open";
+      if (flags & MCI_SET_DOOR_CLOSED) return " door-closed";
+      if ((flags & MCI_SET_TIME_FORMAT) && params) {
+        auto format = timeFormatFromMci(reinterpret_cast<const MCI_SET_PARMS*>(params)->dwTimeFormat);
+        return format ? " " + std::string(timeFormatName(*format)) : " time-format";
+      }
+      return "";
+    case MCI_STATUS:
+      if ((flags & MCI_STATUS_ITEM) && params) {
+        auto* p = reinterpret_cast<const MCI_STATUS_PARMS*>(params);
+        return " " + statusItemName(p->dwItem) + ((flags & MCI_TRACK) ? " " + std::to_string(p->dwTrack) : "");
+      }
+      return "";
+    case MCI_CLOSE:
+    case MCI_STOP:
+      return (flags & MCI_WAIT) ? " wait" : "";
+    case MCI_PLAY:
+      return (flags & MCI_NOTIFY) ? " notify" : "";
+    default:
+      return "";
+  }
+}
+
 MCIERROR dispatch(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR params) {
   if (message == MCI_OPEN) return doOpen(flags, reinterpret_cast<MCI_OPEN_PARMSA*>(params));
   Device& dev = Device::get();
   Instance* inst = dev.find(device);
   if (!inst) {
-    traceLine("mci " + commandName(message) + " " + std::to_string(device) +
+    traceLine("mci " + commandName(message) + " " + std::to_string(device) + requestWords(message, flags, params) +
               errorSuffix(MCIERR_INVALID_DEVICE_ID));
     return MCIERR_INVALID_DEVICE_ID;
   }
