@@ -55,6 +55,11 @@ const Command* commandOf(const std::string& name) {
   return nullptr;
 }
 
+// A value as a scenario file writes it: in quotes when it is empty or holds blanks.
+std::string asWord(const std::string& v) {
+  return v.empty() || v.find_first_of(" \t") != std::string::npos ? "\"" + v + "\"" : v;
+}
+
 bool isNumber(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -289,7 +294,7 @@ void Runner::check(const Line& line) {
     if (!running_ && !snapshot_.empty()) state = mergeSnapshot(state, snapshot_);
     std::string actual = valueOf(state, line.words[1]);
     if (actual != line.words[2])
-      fail(line, "expect " + line.words[1] + " " + printable(line.words[2]) + ": is " + printable(actual));
+      fail(line, "expect " + line.words[1] + " " + asWord(line.words[2]) + ": is " + asWord(actual));
   } else if (name == "expect-event") {
     if (countEvents(line.rest) == 0) {
       fail(line, "no event begins with: " + line.rest);
