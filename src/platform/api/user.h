@@ -307,6 +307,7 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount);
 int GetWindowTextLengthA(HWND hwnd);
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 HWND GetDlgItem(HWND dialog, int id);
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT cmd);

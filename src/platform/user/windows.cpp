@@ -354,6 +354,15 @@ HWND GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount) {
+  HWND item = GetDlgItem(dialog, id);
+  if (!item) {
+    if (buffer && maxCount > 0) buffer[0] = '\0';
+    return 0;
+  }
+  return static_cast<UINT>(GetWindowTextA(item, buffer, maxCount));
+}
+
 int GetDlgCtrlID(HWND hwnd) {
   Window* w = find(hwnd);
   return w ? w->id : 0;

@@ -1,0 +1,231 @@
+// The controls as Win32 makes them behave: notification orders, searches, sorting.
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "platform/user/input.h"
+
+namespace {
+
+using rd::test::WindowTest;
+
+enum : int { kEdit = 10, kList = 11, kCombo = 12, kRadioA = 13, kRadioB = 14, kRadioC = 15, kCheck = 16, kPush = 17 };
+
+const DLGITEMTEMPLATE kItems[] = {
+    {kEdit, WC_EDIT, "", 0, 0, 60, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
+    {kList, WC_LISTBOX, "", 0, 14, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 0},
+    {kCombo, WC_COMBOBOX, "", 0, 56, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 0, 0},
+    {kRadioA, WC_BUTTON, "&Alpha", 70, 0, 40, 10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 0},
+    {kRadioB, WC_BUTTON, "&Beta", 70, 10, 40, 10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 0},
+    {kRadioC, WC_BUTTON, "&Gamma", 70, 20, 40, 10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 0},
+    {kCheck, WC_BUTTON, "&Check", 70, 30, 40, 10, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0},
+    {kPush, WC_BUTTON, "&Push", 70, 40, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
+};
+const DLGTEMPLATE kDialog = {1, "test", "Test", 0, 0, 120, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                             0, "MS Sans Serif", 8, kItems, static_cast<int>(std::size(kItems))};
+
+// What the dialog was told, with what could be seen at that moment.
+struct Note {
+  int id;
+  int code;
+  std::string seen;
+};
+std::vector<Note> notes;
+rd::test::StepScreen* screenSeen = nullptr;
+
+std::string checks(HWND dlg) {
+  std::string s;
+  for (int id : {kRadioA, kRadioB, kRadioC, kCheck}) s += std::to_string(IsDlgButtonChecked(dlg, id));
+  return s;
+}
+
+INT_PTR recordProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg != WM_COMMAND) return FALSE;
+  int id = LOWORD(wParam), code = HIWORD(wParam);
+  std::string seen;
+  if (id == kEdit) {
+    char text[64];
+    GetWindowTextA(reinterpret_cast<HWND>(lParam), text, sizeof text);
+    seen = std::string(text) + "/shown" + std::to_string(screenSeen->count(reinterpret_cast<HWND>(lParam), rd::Change::Text));
+  } else if (id >= kRadioA && id <= kCheck) {
+    seen = checks(dlg);
+  } else if (id == kList) {
+    seen = std::to_string(SendDlgItemMessageA(dlg, kList, LB_GETCURSEL, 0, 0));
+  }
+  notes.push_back({id, code, seen});
+  return TRUE;
+}
+
+class ControlsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    notes.clear();
+    screenSeen = &screen_;
+    dlg_ = CreateDialogIndirectParamA(nullptr, &kDialog, nullptr, recordProc, 0);
+    ASSERT_NE(dlg_, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(dlg_);
+    WindowTest::TearDown();
+  }
+  HWND item(int id) { return GetDlgItem(dlg_, id); }
+  std::vector<Note> notesOf(int id) {
+    std::vector<Note> out;
+    for (const auto& n : notes)
+      if (n.id == id) out.push_back(n);
+    return out;
+  }
+  void addLines(int id, UINT msg, std::initializer_list<const char*> lines) {
+    for (const char* l : lines) SendMessageA(item(id), msg, 0, reinterpret_cast<LPARAM>(l));
+  }
+
+  HWND dlg_ = nullptr;
+};
+
+TEST_F(ControlsTest, EditTellsUpdateBeforeTheTextShowsAndChangeAfter) {
+  ASSERT_TRUE(rd::input::typeText(item(kEdit), "ab"));
+  pump();
+  auto edit = notesOf(kEdit);
+  std::vector<std::pair<int, std::string>> got;
+  for (const auto& n : edit)
+    if (n.code == EN_UPDATE || n.code == EN_CHANGE) got.emplace_back(n.code, n.seen);
+  std::vector<std::pair<int, std::string>> want = {
+      {EN_UPDATE, "a/shown0"}, {EN_CHANGE, "a/shown1"}, {EN_UPDATE, "ab/shown1"}, {EN_CHANGE, "ab/shown2"}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(edit.front().code, EN_SETFOCUS);
+}
+
+TEST_F(ControlsTest, EditSetTextNotifiesOnlyWhenTheTextChanges) {
+  SetWindowTextA(item(kEdit), "same");
+  size_t before = notes.size();
+  SetWindowTextA(item(kEdit), "same");
+  EXPECT_EQ(notes.size(), before);
+  SetWindowTextA(item(kEdit), "other");
+  ASSERT_EQ(notes.size(), before + 2);
+  EXPECT_EQ(notes[before].code, EN_UPDATE);
+  EXPECT_EQ(notes[before + 1].code, EN_CHANGE);
+}
+
+TEST_F(ControlsTest, AutoButtonsChangeStateBeforeTheyTellTheParent) {
+  struct Case {
+    int click;
+    std::string seenAtClick;
+  };
+  // Radios of one group uncheck each other; a radio clicked again still notifies.
+  for (const Case& c : {Case{kRadioB, "0100"}, Case{kRadioC, "0010"}, Case{kRadioC, "0010"}, Case{kCheck, "0011"},
+                        Case{kCheck, "0010"}}) {
+    notes.clear();
+    ASSERT_TRUE(rd::input::click(item(c.click)));
+    pump();
+    ASSERT_EQ(notesOf(c.click).size(), 1u);
+    EXPECT_EQ(notesOf(c.click)[0].code, BN_CLICKED);
+    EXPECT_EQ(notesOf(c.click)[0].seen, c.seenAtClick) << "click on " << c.click;
+  }
+}
+
+TEST_F(ControlsTest, ListSelectionByMessageSendsNothingByMouseSelchangeThenDblclk) {
+  addLines(kList, LB_ADDSTRING, {"Track 1", "Track 2", "Track 3"});
+  SendMessageA(item(kList), LB_SETCURSEL, 2, 0);
+  EXPECT_TRUE(notesOf(kList).empty());
+
+  ASSERT_TRUE(rd::input::clickLine(item(kList), 1, true));
+  pump();
+  std::vector<std::pair<int, std::string>> got;
+  for (const auto& n : notesOf(kList)) got.emplace_back(n.code, n.seen);
+  std::vector<std::pair<int, std::string>> want = {{LBN_SETFOCUS, "2"}, {LBN_SELCHANGE, "1"}, {LBN_DBLCLK, "1"}};
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(ControlsTest, ListAndComboSearchByPrefixWithoutCase) {
+  addLines(kList, LB_ADDSTRING, {"Track 1", "Track 2", "track 10"});
+  struct Case {
+    int start;
+    const char* text;
+    LRESULT found;
+  };
+  for (const Case& c : {Case{-1, "TRACK", 0}, Case{0, "track", 1}, Case{1, "track 1", 2}, Case{2, "Track 1", 0},
+                        Case{-1, "", 0}, Case{-1, "Disc", LB_ERR}}) {
+    EXPECT_EQ(SendMessageA(item(kList), LB_FINDSTRING, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)), c.found)
+        << c.start << " " << c.text;
+  }
+  // LB_SELECTSTRING selects what it finds; no match keeps the selection.
+  SendMessageA(item(kList), LB_SETCURSEL, 1, 0);
+  EXPECT_EQ(SendMessageA(item(kList), LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Disc")), LB_ERR);
+  EXPECT_EQ(SendMessageA(item(kList), LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(item(kList), LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("")), 0);
+  EXPECT_EQ(SendMessageA(item(kList), LB_GETCURSEL, 0, 0), 0);
+  EXPECT_TRUE(notesOf(kList).empty());
+}
+
+TEST_F(ControlsTest, SortedComboKeepsCaseInsensitiveOrderAndShowsTheSelection) {
+  addLines(kCombo, CB_ADDSTRING, {"Rock", "acid", "Blues", "rap", "Rock & Roll", "R&B"});
+  std::vector<std::string> order;
+  for (int i = 0; i < SendMessageA(item(kCombo), CB_GETCOUNT, 0, 0); ++i) {
+    char text[32];
+    SendMessageA(item(kCombo), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    order.emplace_back(text);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"acid", "Blues", "R&B", "rap", "Rock", "Rock & Roll"}));
+  char text[32] = "x";
+  GetWindowTextA(item(kCombo), text, sizeof text);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(SendMessageA(item(kCombo), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ROCK")), 4);
+  GetWindowTextA(item(kCombo), text, sizeof text);
+  EXPECT_STREQ(text, "Rock");
+  EXPECT_EQ(SendMessageA(item(kCombo), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Rockabilly")), CB_ERR);
+  GetWindowTextA(item(kCombo), text, sizeof text);
+  EXPECT_STREQ(text, "Rock");
+}
+
+TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int id;
+  };
+  const Case cases[] = {
+      {"Enter on a push button clicks it", [&] { SetFocus(item(kPush)); rd::input::key(dlg_, VK_RETURN); }, kPush},
+      {"Enter elsewhere gives IDOK", [&] { SetFocus(item(kEdit)); rd::input::key(dlg_, VK_RETURN); }, IDOK},
+      {"Esc gives IDCANCEL", [&] { rd::input::key(dlg_, VK_ESCAPE); }, IDCANCEL},
+      {"Alt+letter clicks the control named by it", [&] { rd::input::altKey(dlg_, 'g'); }, kRadioC},
+      {"the close box gives IDCANCEL", [&] { rd::input::closeBox(dlg_); }, IDCANCEL},
+  };
+  for (const auto& c : cases) {
+    notes.clear();
+    c.act();
+    pump();
+    bool found = false;
+    for (const auto& n : notes) found |= n.id == c.id && n.code == BN_CLICKED;
+    EXPECT_TRUE(found) << c.what;
+  }
+  // Tab goes to the next tab stop, selecting an edit's whole text.
+  SetFocus(item(kCheck));
+  rd::input::key(dlg_, VK_TAB);
+  pump();
+  EXPECT_EQ(GetFocus(), item(kPush));
+  SetWindowTextA(item(kEdit), "abc");
+  rd::input::key(dlg_, VK_TAB);
+  pump();
+  EXPECT_EQ(GetFocus(), item(kEdit));
+  DWORD start = 0, end = 0;
+  SendMessageA(item(kEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 3u);
+}
+
+TEST_F(ControlsTest, SystemCommandsAreTakenWithoutTheirLowBits) {
+  SetWindowLongPtrA(dlg_, GWL_STYLE, GetWindowLongA(dlg_, GWL_STYLE) | WS_MINIMIZEBOX);
+  DefWindowProcA(dlg_, WM_SYSCOMMAND, SC_MINIMIZE | 3, 0);
+  EXPECT_TRUE(IsIconic(dlg_));
+  DefWindowProcA(dlg_, WM_SYSCOMMAND, SC_RESTORE | 9, 0);
+  EXPECT_FALSE(IsIconic(dlg_));
+  notes.clear();
+  DefDlgProcA(dlg_, WM_SYSCOMMAND, SC_CLOSE | 1, 0);
+  pump();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back().id, IDCANCEL);
+}
+
+}  // namespace
