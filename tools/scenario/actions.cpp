@@ -82,7 +82,8 @@ Runner::Flow Runner::world(const Line& line) {
   } else if (name == "ini-raw") {
     auto file = rd::paths::toLinux("C:\\WINDOWS\\cdplayer.ini");
     std::ofstream out(file->string(), std::ios::binary | std::ios::app);
-    out << line.rest << "\r\n";
+    // One word is the line (quotes let it keep blanks); several are taken as written.
+    out << (line.words.size() == 2 ? line.words[1] : line.rest) << "\r\n";
   } else if (name == "exe") {
     exePath_ = line.words[1];
   } else if (name == "cwd") {
