@@ -106,6 +106,12 @@ std::optional<std::string> fileProblem() {
   return store.problem();
 }
 
+std::size_t openHandles() {
+  Store& store = Store::instance();
+  auto lock = store.lock();
+  return store.handles().size();
+}
+
 void reset() {
   Store& store = Store::instance();
   auto lock = store.lock();

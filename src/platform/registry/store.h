@@ -43,6 +43,9 @@ void deny(const std::string& path);
 std::filesystem::path file();
 std::optional<std::string> fileProblem();
 
+// Handles opened by RegOpenKeyExA / RegCreateKeyExA and not yet closed.
+std::size_t openHandles();
+
 // Forgets the store, its open handles and denied keys; the next use reads the file again,
 // from RONDISK_REGISTRY as it is then.
 void reset();
