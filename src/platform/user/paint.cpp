@@ -4,7 +4,17 @@
 #include "platform/user/internal.h"
 #include "platform/user/view.h"
 
+#include <map>
+
 using namespace rd::user;
+
+namespace {
+// What each window drew in its last paint, for screens and tests to look at.
+std::map<HWND, std::vector<rd::gdi::DrawOp>>& lastPaints() {
+  static std::map<HWND, std::vector<rd::gdi::DrawOp>> m;
+  return m;
+}
+}  // namespace
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   Window* w = find(hwnd);
@@ -17,8 +27,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   return paint->hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
-  if (paint && paint->hdc) rd::gdi::releaseDc(paint->hdc);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  if (!paint || !paint->hdc) return TRUE;
+  std::vector<rd::gdi::DrawOp> drawn;
+  rd::gdi::releaseDc(paint->hdc, &drawn);
+  if (find(hwnd)) lastPaints()[hwnd] = std::move(drawn);
   return TRUE;
 }
 
@@ -47,6 +60,11 @@ int ReleaseDC(HWND, HDC dc) {
 }
 
 namespace rd::user {
+
+std::vector<rd::gdi::DrawOp> lastPaint(HWND hwnd) {
+  auto it = lastPaints().find(hwnd);
+  return it == lastPaints().end() ? std::vector<rd::gdi::DrawOp>{} : it->second;
+}
 
 Colors controlColors(HWND control) {
   Window* w = find(control);

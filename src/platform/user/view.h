@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/window.h"
 
 namespace rd::user {
@@ -48,5 +49,8 @@ struct Colors {
   HBRUSH brush = nullptr;
 };
 Colors controlColors(HWND control);
+
+// What a window drew between BeginPaint and EndPaint the last time it painted.
+std::vector<rd::gdi::DrawOp> lastPaint(HWND hwnd);
 
 }  // namespace rd::user

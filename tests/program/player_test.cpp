@@ -1,0 +1,159 @@
+// The player window's painting, run in a process of its own for each case (the program's
+// instance marker lives as long as its process): colours, the one display brush, the
+// button pictures, the minimised icon.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/PlayerDlg.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/paths.h"
+#include "platform/mci/cdaudio.h"
+#include "platform/mci/drives/sim/simdrive.h"
+#include "platform/screen/screen.h"
+#include "platform/user/input.h"
+#include "platform/user/view.h"
+#include "platform/user/window.h"
+#include "res/resources.h"
+
+namespace {
+
+class StepScreen final : public rd::Screen {
+ public:
+  std::deque<std::function<void()>> steps;
+  void wait(std::optional<rd::Millis>) override {
+    if (steps.empty()) {
+      PostQuitMessage(0);
+      return;
+    }
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    step();
+  }
+};
+
+// Runs the player in a child process; the steps run whenever it waits for input, with
+// the player object at hand. The case passes when the child saw no failure.
+void runPlayer(std::function<void()> before, std::vector<std::function<void(CPlayerDlg&)>> steps) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char dir[] = "/tmp/rondisk-player-XXXXXX";
+    if (!mkdtemp(dir)) _exit(3);
+    std::string d = dir;
+    setenv("RONDISK_WINDIR", (d + "/windows").c_str(), 1);
+    setenv("RONDISK_REGISTRY", (d + "/registry.reg").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (d + "/run").c_str(), 1);
+    mkdir((d + "/run").c_str(), 0700);
+    rd::paths::reset();
+    rd::setClock(std::make_unique<rd::ManualClock>());
+    StepScreen screen;
+    rd::setScreen(&screen);
+    auto drive = std::make_shared<rd::mci::SimDrive>();
+    drive->applyLine({"disc", "tracks", "12"});
+    rd::mci::setDrive(drive);
+    int count = 0;
+    const RDRESOURCE* resources = RondiskResources(&count);
+    HINSTANCE instance = RdRegisterModule("Z:\\opt\\rondisk\\rondisk.exe", resources, count);
+    before();
+    for (auto& step : steps)
+      screen.steps.push_back([step] { step(*dynamic_cast<CPlayerDlg*>(AfxGetMainWnd())); });
+    char cmdLine[] = "";
+    AfxWinMain(instance, nullptr, cmdLine, SW_SHOWDEFAULT);
+    std::filesystem::remove_all(d);
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the player's checks failed (see above)";
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) break;
+    DispatchMessageA(&msg);
+  }
+}
+
+TEST(PlayerPaint, TheDisplayIsBlackWithItsColourAndOneBrushServesEveryRepaint) {
+  runPlayer([] {}, {[](CPlayerDlg& dlg) {
+               HWND display = ::GetDlgItem(dlg.m_hWnd, IDC_DISPLAY);
+               std::uint64_t before = rd::gdi::brushesCreated();
+               for (int i = 0; i < 50; ++i) {
+                 ::InvalidateRect(display, nullptr, TRUE);
+                 pump();
+               }
+               EXPECT_EQ(rd::gdi::brushesCreated(), before);
+               auto colors = rd::user::controlColors(display);
+               EXPECT_EQ(colors.text, RGB(0, 255, 255));
+               EXPECT_EQ(colors.background, RGB(0, 0, 0));
+               EXPECT_EQ(colors.brush, static_cast<HBRUSH>(dlg.m_brushDisplay.GetSafeHandle()));
+               EXPECT_EQ(rd::gdi::brush(colors.brush)->color, RGB(0, 0, 0));
+               // The list and the buttons keep the system colours.
+               auto list = rd::user::controlColors(::GetDlgItem(dlg.m_hWnd, IDC_TRACKLIST));
+               EXPECT_EQ(list.text, GetSysColor(COLOR_WINDOWTEXT));
+               EXPECT_EQ(list.background, GetSysColor(COLOR_WINDOW));
+               auto button = rd::user::controlColors(::GetDlgItem(dlg.m_hWnd, IDC_PLAY));
+               EXPECT_EQ(button.background, GetSysColor(COLOR_BTNFACE));
+               strcpy(dlg.m_szColor, "Pink");
+               EXPECT_EQ(rd::user::controlColors(display).text, RGB(255, 0, 255));
+               EXPECT_EQ(rd::gdi::brushesCreated(), before);
+             }});
+}
+
+TEST(PlayerPaint, ButtonPicturesTakeTheButtonColoursOfTheStart) {
+  runPlayer([] { rd::gdi::setSysColor(COLOR_BTNFACE, RGB(200, 100, 50)); },
+            {[](CPlayerDlg& dlg) {
+              for (int id : {IDC_PLAY, IDC_STOP, IDC_NEXT, IDC_PREV}) {
+                auto* button = rd::user::find(::GetDlgItem(dlg.m_hWnd, id));
+                ASSERT_NE(button->button.image, nullptr) << id;
+                const rd::gdi::Dib* dib = rd::gdi::bitmap(button->button.image);
+                ASSERT_NE(dib, nullptr);
+                EXPECT_EQ(dib->width, 16);
+                // The light grey corner became the button face of that moment.
+                EXPECT_EQ(dib->pixel(0, 0), RGB(200, 100, 50)) << id;
+              }
+              BITMAP info{};
+              dlg.m_bmpMenuDiscInfo.GetBitmap(&info);
+              EXPECT_EQ(info.bmHeight, 15);
+              auto items = rd::user::menuItems(rd::user::systemMenuView(dlg.m_hWnd));
+              int pictures = 0;
+              for (const auto& item : items) pictures += item.bitmap ? 1 : 0;
+              EXPECT_EQ(pictures, 4);
+            }});
+}
+
+TEST(PlayerPaint, AMinimisedWindowDrawsTheIconInTheMiddleOfItsClientArea) {
+  runPlayer([] {}, {[](CPlayerDlg& dlg) {
+                      ASSERT_TRUE(rd::input::minimizeBox(dlg.m_hWnd));
+                      pump();
+                      ASSERT_TRUE(::IsIconic(dlg.m_hWnd));
+                      RECT client;
+                      ::GetClientRect(dlg.m_hWnd, &client);
+                      EXPECT_EQ(client.right, 36);
+                      EXPECT_EQ(client.bottom, 36);
+                      bool drawn = false;
+                      for (const auto& op : rd::user::lastPaint(dlg.m_hWnd))
+                        if (op.kind == rd::gdi::DrawKind::Icon) {
+                          EXPECT_EQ(op.pos.x, 2);
+                          EXPECT_EQ(op.pos.y, 2);
+                          EXPECT_EQ(op.icon, dlg.m_hIcon);
+                          drawn = true;
+                        }
+                      EXPECT_TRUE(drawn);
+                      EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(dlg.m_hWnd, WM_QUERYDRAGICON, 0, 0)), dlg.m_hIcon);
+                      // The window's icons are the application icon.
+                      EXPECT_EQ(rd::user::find(dlg.m_hWnd)->iconBig, dlg.m_hIcon);
+                      EXPECT_EQ(rd::user::find(dlg.m_hWnd)->iconSmall, dlg.m_hIcon);
+                    }});
+}
+
+}  // namespace
