@@ -156,4 +156,42 @@ TEST(PlayerPaint, AMinimisedWindowDrawsTheIconInTheMiddleOfItsClientArea) {
                     }});
 }
 
+TEST(PlayerCatalogue, CdInfoChangesOnlyItsKeysOfItsSectionByteForByte) {
+  const std::string before =
+      "; discs I know\r\n[Other]\r\ntitle=Keep me\r\n\r\n[c61800]\r\nTITLE = Old\r\nartist = Someone\r\n"
+      "year=1999\r\n\r\n[Last]\r\nx=1\r\n";
+  const std::string after =
+      "; discs I know\r\n[Other]\r\ntitle=Keep me\r\n\r\n[c61800]\r\nTITLE=New\r\nartist=Someone\r\n"
+      "year=1999\r\nGenre=Jazz\r\n\r\n[Last]\r\nx=1\r\n";
+  auto file = [] { return rd::paths::windowsDir() / "cdplayer.ini"; };
+  runPlayer(
+      [&] {
+        std::filesystem::create_directories(rd::paths::windowsDir());
+        std::FILE* f = std::fopen(file().c_str(), "wb");
+        std::fwrite(before.data(), 1, before.size(), f);
+        std::fclose(f);
+      },
+      {[](CPlayerDlg& dlg) { ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, IDM_DISCINFO, 0); },
+       [](CPlayerDlg&) {
+         HWND info = rd::user::activeModal()->window;
+         ASSERT_EQ(rd::user::windowName(info), "discinfo");
+         rd::input::typeText(::GetDlgItem(info, IDC_TITLE), "New");
+         HWND genre = ::GetDlgItem(info, IDC_GENRE);
+         rd::input::pickEntry(genre, static_cast<int>(::SendMessageA(genre, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                       reinterpret_cast<LPARAM>("Jazz"))));
+         rd::input::click(::GetDlgItem(info, IDOK));
+       },
+       [&](CPlayerDlg& dlg) {
+         std::FILE* f = std::fopen(file().c_str(), "rb");
+         ASSERT_NE(f, nullptr);
+         std::string got(4096, '\0');
+         got.resize(std::fread(got.data(), 1, got.size(), f));
+         std::fclose(f);
+         EXPECT_EQ(got, after);
+         char caption[64];
+         ::GetWindowTextA(dlg.m_hWnd, caption, sizeof caption);
+         EXPECT_STREQ(caption, "New by Someone");
+       }});
+}
+
 }  // namespace
