@@ -44,6 +44,7 @@ using namespace rd::user;
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(hwnd);
   if (!w) return 0;
+  if (isCtlColorMessage(msg)) return defaultColors(reinterpret_cast<HDC>(wParam), msg);
   switch (msg) {
     case WM_SETTEXT:
       storeText(*w, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
@@ -76,14 +77,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HELP:
       if (w->isChild() && w->parent) return SendMessageA(w->parent, WM_HELP, wParam, lParam);
       return TRUE;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return defaultColors(reinterpret_cast<HDC>(wParam), msg);
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);

@@ -199,20 +199,9 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     INT_PTR handled = proc(hwnd, msg, wParam, lParam);
     if ((w = find(hwnd)) == nullptr) return handled;
     if (handled) {
-      switch (msg) {
-        case WM_INITDIALOG:
-        case WM_QUERYDRAGICON:
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-          return handled;
-        default:
-          return w->dialog.msgResult;
-      }
+      // These few answer with the procedure's own result; the rest through DWLP_MSGRESULT.
+      bool direct = msg == WM_INITDIALOG || msg == WM_QUERYDRAGICON || isCtlColorMessage(msg);
+      return direct ? handled : w->dialog.msgResult;
     }
     if (msg == WM_INITDIALOG) return FALSE;
   }

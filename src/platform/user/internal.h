@@ -62,6 +62,8 @@ int findLine(const std::vector<std::string>& lines, int start, const char* text,
 LRESULT copyLine(const std::vector<std::string>& lines, WPARAM index, LPARAM buffer);
 // Private message of our combo box: the user picks entry wParam in the dropped list.
 constexpr UINT kComboPick = WM_USER + 0x300;
+inline bool isCtlColorMessage(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
+
 // Posted keyboard input goes to the window with the focus when it is taken from the queue.
 inline const HWND kKeyboard = reinterpret_cast<HWND>(static_cast<intptr_t>(-16));
 // Item height of list lines in pixels (the dialog font's height).
