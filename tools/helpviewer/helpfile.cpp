@@ -1,0 +1,84 @@
+#include "helpfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+namespace rd::helpviewer {
+namespace {
+
+bool endsWithAny(const QString& name, std::initializer_list<const char*> suffixes) {
+  for (const char* s : suffixes)
+    if (name.endsWith(QLatin1String(s), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// Markdown may hold inline HTML, so only a document-level opening tag counts.
+bool opensLikeHtml(const QString& text) {
+  QStringView rest = QStringView(text).trimmed();
+  for (const char* start : {"<!doctype html", "<html", "<head", "<body", "<?xml"})
+    if (rest.startsWith(QLatin1String(start), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+QString decode(const QByteArray& bytes) {
+  if (auto bom = QStringConverter::encodingForData(bytes)) {
+    // Stateless: a sequence cut off at the end of the file is an error, not pending input.
+    QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);  // drops the byte-order mark
+    return decoder.decode(bytes);
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  // Text from an older editor: take each byte as one character.
+  return QString::fromLatin1(bytes);
+}
+
+QString cannotOpen(const QString& path, const QString& why) {
+  return QStringLiteral("The help file \"%1\" cannot be shown: %2.").arg(path, why);
+}
+
+}  // namespace
+
+HelpFormat detectFormat(const QString& fileName, const QString& text) {
+  if (endsWithAny(fileName, {".html", ".htm"})) return HelpFormat::Html;
+  if (endsWithAny(fileName, {".md", ".markdown"})) return HelpFormat::Markdown;
+  return opensLikeHtml(text) ? HelpFormat::Html : HelpFormat::Markdown;
+}
+
+std::optional<HelpText> readHelpFile(const QString& path, QString* error) {
+  QString why;
+  QFileInfo info(path);
+  QByteArray bytes;
+  if (!info.exists()) {
+    why = QStringLiteral("there is no such file");
+  } else if (info.isDir()) {
+    why = QStringLiteral("it is a folder, not a file");
+  } else if (info.size() > kMaxHelpFileBytes) {
+    why = QStringLiteral("it is too large to be a help file");
+  } else {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      why = file.errorString();
+    } else {
+      // Read at most one byte past the limit: a file may grow after the size was checked.
+      bytes = file.read(kMaxHelpFileBytes + 1);
+      if (file.error() != QFileDevice::NoError) why = file.errorString();
+      else if (bytes.size() > kMaxHelpFileBytes) why = QStringLiteral("it is too large to be a help file");
+    }
+  }
+  // A zero byte outside UTF-16/32 text means binary data, such as a WinHelp file.
+  if (why.isEmpty() && !QStringConverter::encodingForData(bytes) && bytes.contains('\0'))
+    why = QStringLiteral("it holds binary data, not HTML or Markdown text");
+  if (!why.isEmpty()) {
+    if (error) *error = cannotOpen(path, why);
+    return std::nullopt;
+  }
+  HelpText help;
+  help.text = decode(bytes);
+  help.format = detectFormat(path, help.text);
+  return help;
+}
+
+}  // namespace rd::helpviewer

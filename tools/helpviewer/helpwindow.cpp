@@ -1,0 +1,72 @@
+#include "helpwindow.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include "helpfile.h"
+#include "links.h"
+
+namespace rd::helpviewer {
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QMainWindow(parent), browser_(new QTextBrowser(this)), webOpener_([](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+      }) {
+  setWindowTitle(QString::fromLatin1(kWindowTitle));
+  resize(680, 620);
+  // Links are ours to follow: the browser itself would try to load any address as a page.
+  browser_->setOpenLinks(false);
+  browser_->setOpenExternalLinks(false);
+  browser_->setFrameShape(QFrame::NoFrame);
+  browser_->document()->setDocumentMargin(12);
+  setCentralWidget(browser_);
+  statusBar();  // made now, so that the page does not shrink when a link is first pointed at
+  connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { followLink(url); });
+  connect(browser_, &QTextBrowser::highlighted, this, [this](const QUrl& url) {
+    if (url.isEmpty()) statusBar()->clearMessage();
+    else statusBar()->showMessage(url.toString());
+  });
+  for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close), QKeySequence(QKeySequence::Quit)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+}
+
+bool HelpWindow::load(const QString& path, QString* error) {
+  auto help = readHelpFile(path, error);
+  if (!help) return false;
+  QFileInfo info(path);
+  documentUrl_ = QUrl::fromLocalFile(info.absoluteFilePath());
+  QTextDocument* document = browser_->document();
+  // Pictures named in the file are found beside it.
+  document->setBaseUrl(QUrl::fromLocalFile(info.absolutePath() + QLatin1Char('/')));
+  browser_->setSearchPaths({info.absolutePath()});
+  if (help->format == HelpFormat::Html) browser_->setHtml(help->text);
+  else browser_->setMarkdown(help->text);
+  browser_->verticalScrollBar()->setValue(0);
+  return true;
+}
+
+void HelpWindow::followLink(const QUrl& link) {
+  LinkTarget target = classifyLink(link, documentUrl_);
+  switch (target.action) {
+    case LinkAction::Anchor:
+      if (target.anchor.isEmpty()) browser_->verticalScrollBar()->setValue(0);
+      else browser_->scrollToAnchor(target.anchor);
+      statusBar()->clearMessage();
+      break;
+    case LinkAction::Web:
+      if (webOpener_ && webOpener_(link)) statusBar()->showMessage(QStringLiteral("Opened %1 in the web browser").arg(link.toString()));
+      else statusBar()->showMessage(QStringLiteral("No web browser could open %1").arg(link.toString()));
+      break;
+    case LinkAction::Refused:
+      statusBar()->showMessage(QStringLiteral("This link is not followed: %1").arg(link.toString()));
+      break;
+  }
+}
+
+}  // namespace rd::helpviewer
