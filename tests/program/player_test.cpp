@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "app/PlayerDlg.h"
@@ -154,6 +156,16 @@ TEST(PlayerPaint, AMinimisedWindowDrawsTheIconInTheMiddleOfItsClientArea) {
                       EXPECT_EQ(rd::user::find(dlg.m_hWnd)->iconBig, dlg.m_hIcon);
                       EXPECT_EQ(rd::user::find(dlg.m_hWnd)->iconSmall, dlg.m_hIcon);
                     }});
+}
+
+TEST(PlayerSettings, AFirstStartLeavesAnEmptySettingsKeyInTheRegistryFile) {
+  runPlayer([] {}, {[](CPlayerDlg&) {
+               std::ifstream in(std::getenv("RONDISK_REGISTRY"));
+               std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+               EXPECT_EQ(text.rfind("REGEDIT4", 0), 0u);
+               EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelmora\\Rondisk]"), std::string::npos) << text;
+               EXPECT_EQ(text.find("\"StayOnTop\""), std::string::npos);
+             }});
 }
 
 TEST(PlayerCatalogue, CdInfoChangesOnlyItsKeysOfItsSectionByteForByte) {

@@ -1,0 +1,105 @@
+// The kernel stand-ins: the Windows-style name space and the instance marker.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/kernel/commandline.h"
+#include "platform/kernel/paths.h"
+#include "platform/winapi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KernelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/rondisk-kernel-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    setenv("RONDISK_WINDIR", (dir_ / "windows").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    mkdir((dir_ / "run").c_str(), 0700);
+    rd::paths::reset();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(KernelTest, WindowsNamesMapOntoTheFileSystem) {
+  fs::create_directories(dir_ / "windows");
+  fs::create_directories(dir_ / "Music" / "Album");
+  std::ofstream(dir_ / "windows" / "CdPlayer.INI") << "";
+  std::ofstream(dir_ / "Music" / "Album" / "Track05.cda") << "";
+  std::string z = rd::paths::toWindows(dir_);
+  struct Case {
+    std::string windows;
+    std::optional<fs::path> linux;
+  };
+  const Case cases[] = {
+      {"C:\\WINDOWS\\cdplayer.ini", dir_ / "windows" / "CdPlayer.INI"},  // found without letter case
+      {"c:\\windows\\new.ini", dir_ / "windows" / "new.ini"},            // a new file as spelled
+      {"C:\\WINDOWS", dir_ / "windows"},
+      {z + "\\music\\ALBUM\\track05.CDA", dir_ / "Music" / "Album" / "Track05.cda"},
+      {"Z:\\", fs::path("/")},
+      {"D:\\Track05.cda", std::nullopt},
+      {"C:\\WINDOWSX\\a", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rd::paths::toLinux(c.windows), c.linux) << c.windows;
+  EXPECT_EQ(rd::paths::toWindows(dir_ / "windows" / "a.ini"), "C:\\WINDOWS\\a.ini");
+  EXPECT_EQ(rd::paths::toWindows("/"), "Z:\\");
+  EXPECT_EQ(rd::paths::toWindows("/opt/rondisk/rondisk"), "Z:\\opt\\rondisk\\rondisk");
+  // Relative names are taken from the current directory.
+  rd::paths::setCurrentDirectory(z + "\\Music");
+  EXPECT_EQ(rd::paths::toLinux("album\\track05.cda"), dir_ / "Music" / "Album" / "Track05.cda");
+  char buffer[MAX_PATH];
+  EXPECT_EQ(GetWindowsDirectoryA(buffer, sizeof buffer), 10u);
+  EXPECT_STREQ(buffer, "C:\\WINDOWS");
+  EXPECT_EQ(GetWindowsDirectoryA(buffer, 5), 11u);  // too small: the size needed
+}
+
+TEST_F(KernelTest, TheCommandLineTakesLinuxPathsInWindowsForm) {
+  EXPECT_EQ(rd::paths::windowsCommandLine({"/media/cdrom/Track05.cda"}), "Z:\\media\\cdrom\\Track05.cda");
+  EXPECT_EQ(rd::paths::windowsCommandLine({"D:\\Track05.cda"}), "D:\\Track05.cda");
+  EXPECT_EQ(rd::paths::windowsCommandLine({"/media/my cd/Track01.cda"}), "\"Z:\\media\\my cd\\Track01.cda\"");
+  EXPECT_EQ(rd::paths::windowsCommandLine({}), "");
+}
+
+TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {
+  HANDLE first = CreateMutexA(nullptr, FALSE, "Rondisk3");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  HANDLE second = CreateMutexA(nullptr, FALSE, "Rondisk3");
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  // Another process sees it taken too.
+  pid_t child = fork();
+  if (child == 0) {
+    CreateMutexA(nullptr, FALSE, "Rondisk3");
+    _exit(GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  CloseHandle(second);
+  CloseHandle(first);
+  // A marker made by a process that ended is gone with it.
+  child = fork();
+  if (child == 0) {
+    CreateMutexA(nullptr, FALSE, "Other");
+    _exit(0);
+  }
+  waitpid(child, &status, 0);
+  HANDLE again = CreateMutexA(nullptr, FALSE, "Other");
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  CloseHandle(again);
+  EXPECT_EQ(CreateMutexA(nullptr, FALSE, "../escape"), nullptr);
+}
+
+}  // namespace
