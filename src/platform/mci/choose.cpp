@@ -3,17 +3,69 @@
 #include <cstdlib>
 
 #include "platform/mci/drives/sim/simdrive.h"
+#ifdef RONDISK_HAVE_CDIO
+#include "platform/mci/drives/cdio/open.h"
+#endif
 
 namespace rd::mci {
+
+namespace {
+
+void simulatedDemo(DriveChoice& choice) {
+  choice.drive = std::make_shared<SimDrive>(SimDisc::demo());
+  choice.description = "the demo disc (simulated drive)";
+}
+
+}  // namespace
+
+#ifdef RONDISK_HAVE_CDIO
+
+DriveChoice chooseDrive() {
+  const char* env = std::getenv("RONDISK_DRIVE");
+  std::string wanted = env ? env : "";
+  DriveChoice choice;
+  std::string error;
+  if (!wanted.empty() && wanted != "demo") {
+    if (auto drive = CdioDrive::open(wanted, {}, error)) {
+      choice.description = (drive->isImage() ? "the disc image " : "the CD drive ") + wanted;
+      choice.drive = std::move(drive);
+      return choice;
+    }
+    choice.problem = "RONDISK_DRIVE=" + wanted + ": " + error;
+  } else if (wanted.empty()) {
+    std::string system = cdio::systemDrivePath();
+    if (!system.empty()) {
+      if (auto drive = CdioDrive::open(system, {}, error)) {
+        choice.description = "the CD drive " + system;
+        choice.drive = std::move(drive);
+        return choice;
+      }
+    }
+  }
+  error.clear();
+  if (auto demo = cdio::openDemoDrive(error)) {
+    choice.description = "the demo disc (" + demo->path() + ")";
+    choice.drive = std::move(demo);
+    return choice;
+  }
+  // Without a cache to write the image into, the demo disc is a simulated one.
+  if (choice.problem.empty()) choice.problem = error;
+  else choice.problem += "; " + error;
+  simulatedDemo(choice);
+  return choice;
+}
+
+#else
 
 DriveChoice chooseDrive() {
   const char* wanted = std::getenv("RONDISK_DRIVE");
   DriveChoice choice;
   if (wanted && *wanted && std::string(wanted) != "demo")
     choice.problem = std::string("no drive support for ") + wanted + " in this build";
-  choice.drive = std::make_shared<SimDrive>(SimDisc::demo());
-  choice.description = "the demo disc (simulated drive)";
+  simulatedDemo(choice);
   return choice;
 }
+
+#endif
 
 }  // namespace rd::mci

@@ -1,0 +1,38 @@
+// Where played samples go: the sound card (ALSA), a WAV file, or nowhere. The playback
+// thread owns a sink while a play runs; the UI thread touches it only between plays.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/audio/pcm.h"
+
+namespace rd::audio {
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+
+  // For messages: "ALSA device \"default\"", "WAV file /tmp/x.wav", "null".
+  virtual std::string name() const = 0;
+  // The byte order the sink wants its 16-bit samples in.
+  virtual ByteOrder byteOrder() const { return ByteOrder::Little; }
+  // True when write() blocks at the pace the samples are heard (a sound card). The others
+  // take samples at once, and playback paces itself on the platform clock.
+  virtual bool pacesItself() const { return false; }
+
+  // Whole sample frames (kBytesPerFrame each). Returns true when everything was taken or
+  // `cancel` became true meanwhile; false, with `error`, when the device failed.
+  virtual bool write(const std::uint8_t* data, std::size_t size, const std::atomic<bool>& cancel,
+                     std::string& error) = 0;
+  // Sample frames written but not heard yet.
+  virtual std::int64_t queuedFrames() { return 0; }
+  // Returns when every written sample has been heard, or soon after `cancel` turns true.
+  virtual void drain(const std::atomic<bool>& cancel) { (void)cancel; }
+  // Forgets what was written and not heard yet (a stop).
+  virtual void discard() {}
+};
+
+}  // namespace rd::audio

@@ -1,0 +1,89 @@
+// The real drive under the cdaudio device: a CD drive (/dev/sr0) or a disc image (CUE/BIN,
+// cdrdao TOC, NRG) read through libcdio and played digitally into an audio sink from a
+// playback thread. A drive reads through cdparanoia and moves its tray; an image reads its
+// bytes straight and has a door in memory only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/sink.h"
+#include "platform/base/clock.h"
+#include "platform/mci/drive.h"
+
+namespace rd::mci {
+
+namespace cdio {
+class Handle;
+class SectorReader;
+class Playback;
+}  // namespace cdio
+
+struct CdioDriveOptions {
+  // Opens the sink of the first play (it stays open for the plays after it); nullptr with
+  // the error when there is none. The default opens RONDISK_AUDIO's.
+  std::function<std::unique_ptr<audio::Sink>(std::string& error)> openSink;
+  // When the sink cannot be opened, play into the null sink (the demo disc) instead of
+  // failing the play.
+  bool nullSinkFallback = false;
+};
+
+class CdioDrive final : public CdDrive {
+ public:
+  // nullptr, with `error`, when `path` is neither a CD drive nor a disc image libcdio reads.
+  // A drive (a block device) is taken without a disc in it; an image, or anything else
+  // libcdio opens, must have a table of contents that makes sense.
+  static std::shared_ptr<CdioDrive> open(const std::string& path, CdioDriveOptions options, std::string& error);
+  ~CdioDrive() override;
+  CdioDrive(const CdioDrive&) = delete;
+  CdioDrive& operator=(const CdioDrive&) = delete;
+
+  bool doorOpen() const override { return doorOpen_; }
+  MCIERROR openDoor() override;
+  MCIERROR closeDoor() override;
+  bool mediaPresent() const override;
+  std::optional<TableOfContents> tableOfContents() const override;
+  MCIERROR play(Frame from, Frame to, EndReport onEnd) override;
+  void stop() override;
+  bool playing() const override { return play_ != nullptr; }
+  Frame position() const override;
+  std::string product() const override { return product_; }
+
+  const std::string& path() const { return path_; }
+  bool isImage() const { return image_; }
+  // The sink, once a play has opened it.
+  audio::Sink* sink() const { return sink_.get(); }
+
+ private:
+  struct Play;
+
+  CdioDrive(std::string path, CdioDriveOptions options);
+  // A drive's disc: reopened when it changed, or after the door closed.
+  void refreshDisc() const;
+  void releaseDisc() const;
+  MCIERROR ensureSink();
+  void finish(PlayEnd how, bool sinkFailed = false);
+  void onPlaybackEnd(std::uint64_t serial, PlayEnd how, const std::string& why, bool sinkFailed);
+
+  std::string path_;
+  CdioDriveOptions options_;
+  bool image_ = false;
+  bool canEject_ = false;
+  bool canCloseTray_ = false;
+  std::string product_;
+  bool doorOpen_ = false;
+  // The disc as it was last read; for a drive, nothing while no disc could be read.
+  mutable std::unique_ptr<cdio::Handle> handle_;
+  mutable std::optional<TableOfContents> toc_;
+  mutable std::unique_ptr<cdio::SectorReader> reader_;
+  mutable std::optional<Millis> lastProbe_;
+  std::unique_ptr<audio::Sink> sink_;
+  std::unique_ptr<Play> play_;
+  Frame position_ = 0;
+  std::uint64_t nextSerial_ = 1;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace rd::mci

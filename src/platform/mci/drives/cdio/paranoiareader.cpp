@@ -1,0 +1,102 @@
+#include <cdio/paranoia/cdda.h>
+#include <cdio/paranoia/paranoia.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/audio/libmessages.h"
+#include "platform/mci/drives/cdio/reader.h"
+
+namespace rd::mci::cdio {
+namespace {
+
+constexpr int kRetries = 5;
+// A disc that yields nothing but skipped sectors for a second is not coming back.
+constexpr int kMaxSkippedInARow = 75;
+
+// cdparanoia's callback has no context: it counts for the thread that reads.
+thread_local int skipped = 0;
+
+void onParanoiaEvent(long int, paranoia_cb_mode_t mode) {
+  if (mode == PARANOIA_CB_SKIP || mode == PARANOIA_CB_READERR) ++skipped;
+}
+
+void forward(char* messages, libmsg::Level level) {
+  if (!messages) return;
+  libmsg::report("cdparanoia", level, messages);
+  cdio_cddap_free_messages(messages);
+}
+
+class ParanoiaReader final : public SectorReader {
+ public:
+  ParanoiaReader(Handle& handle, cdrom_drive_t* drive, cdrom_paranoia_t* paranoia)
+      : handle_(handle), drive_(drive), paranoia_(paranoia) {}
+  ~ParanoiaReader() override {
+    cdio_paranoia_free(paranoia_);
+    cdio_cddap_close_no_free_cdio(drive_);
+  }
+  ParanoiaReader(const ParanoiaReader&) = delete;
+  ParanoiaReader& operator=(const ParanoiaReader&) = delete;
+
+  audio::ByteOrder byteOrder() const override { return audio::kHostOrder; }
+
+  bool read(Frame at, Frame count, std::uint8_t* out, std::string& error) override {
+    auto lsn = static_cast<lsn_t>(at) - static_cast<lsn_t>(kLeadInFrames);
+    if (lsn != next_) cdio_paranoia_seek(paranoia_, lsn, SEEK_SET);
+    for (Frame i = 0; i < count; ++i) {
+      int before = skipped;
+      int16_t* samples = cdio_paranoia_read_limited(paranoia_, onParanoiaEvent, kRetries);
+      skippedInARow_ = skipped > before ? skippedInARow_ + 1 : 0;
+      forward(cdio_cddap_errors(drive_), libmsg::Level::Error);
+      if (!samples || skippedInARow_ > kMaxSkippedInARow) {
+        next_ = -1;
+        error = libmsg::withLast("the disc in " + handle_.path() + " cannot be read at sector " +
+                                     std::to_string(lsn + static_cast<lsn_t>(i)),
+                                 "cdparanoia");
+        return false;
+      }
+      std::memcpy(out + static_cast<std::size_t>(i) * audio::kBytesPerSector, samples, audio::kBytesPerSector);
+    }
+    next_ = lsn + static_cast<lsn_t>(count);
+    return true;
+  }
+
+ private:
+  Handle& handle_;
+  cdrom_drive_t* drive_;
+  cdrom_paranoia_t* paranoia_;
+  lsn_t next_ = -1;
+  int skippedInARow_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SectorReader> makeParanoiaReader(Handle& handle, std::string& error) {
+  char* messages = nullptr;
+  cdrom_drive_t* drive = cdio_cddap_identify_cdio(static_cast<CdIo_t*>(handle.raw()), CDDA_MESSAGE_LOGIT, &messages);
+  forward(messages, libmsg::Level::Info);
+  if (!drive) {
+    error = libmsg::withLast("cdparanoia cannot read audio from " + handle.path(), "cdparanoia");
+    return nullptr;
+  }
+  cdio_cddap_verbose_set(drive, CDDA_MESSAGE_LOGIT, CDDA_MESSAGE_LOGIT);
+  if (cdio_cddap_open(drive) != 0) {
+    forward(cdio_cddap_errors(drive), libmsg::Level::Error);
+    forward(cdio_cddap_messages(drive), libmsg::Level::Info);
+    error = libmsg::withLast("cdparanoia cannot read the disc in " + handle.path(), "cdparanoia");
+    cdio_cddap_close_no_free_cdio(drive);
+    return nullptr;
+  }
+  forward(cdio_cddap_messages(drive), libmsg::Level::Info);
+  cdrom_paranoia_t* paranoia = cdio_paranoia_init(drive);
+  if (!paranoia) {
+    error = "cdparanoia cannot read the disc in " + handle.path();
+    cdio_cddap_close_no_free_cdio(drive);
+    return nullptr;
+  }
+  // What cdparanoia does by default: every check, but a sector that will not read is skipped.
+  cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+  return std::make_unique<ParanoiaReader>(handle, drive, paranoia);
+}
+
+}  // namespace rd::mci::cdio

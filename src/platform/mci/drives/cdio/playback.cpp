@@ -1,0 +1,98 @@
+#include "platform/mci/drives/cdio/playback.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace rd::mci::cdio {
+
+Playback::Playback(SectorReader& reader, audio::Sink& sink, TableOfContents toc, Frame from, Frame to, Done done)
+    : reader_(reader),
+      sink_(sink),
+      toc_(std::move(toc)),
+      from_(from),
+      to_(to),
+      done_(std::move(done)),
+      startedAt_(clock().now()),
+      pacer_(clock(), startedAt_),
+      thread_([this] { run(); }) {}
+
+Playback::~Playback() { cancel(); }
+
+void Playback::cancel() {
+  cancel_ = true;
+  pacer_.cancel();
+  if (thread_.joinable()) thread_.join();
+}
+
+Millis Playback::timeOf(Frame frame) const {
+  // Rounded up: a sample's time is never announced before it has been heard.
+  auto frames = static_cast<Millis>(frame - from_);
+  return startedAt_ + (frames * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
+}
+
+bool Playback::fill(Frame at, Frame count, std::uint8_t* out, std::string& why) {
+  Frame done = 0;
+  while (done < count) {
+    Frame f = at + done;
+    Frame end = at + count;  // where this run of one kind of sectors stops
+    bool audio = false;
+    if (f < toc_.firstFrame()) {
+      end = std::min(end, toc_.firstFrame());
+    } else if (f < toc_.leadOut) {
+      int number = toc_.trackAt(f);
+      end = std::min(end, toc_.trackEnd(number));
+      audio = toc_.track(number)->audio;
+    }
+    std::uint8_t* into = out + static_cast<std::size_t>(done) * audio::kBytesPerSector;
+    Frame length = end - f;
+    if (audio) {
+      if (!reader_.read(f, length, into, why)) return false;
+    } else {
+      std::memset(into, 0, static_cast<std::size_t>(length) * audio::kBytesPerSector);
+    }
+    done += length;
+  }
+  return true;
+}
+
+void Playback::run() {
+  const bool paced = !sink_.pacesItself();
+  const bool swap = reader_.byteOrder() != sink_.byteOrder();
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kChunkSectors) * audio::kBytesPerSector);
+  for (Frame at = from_; at < to_;) {
+    Frame count = std::min(kChunkSectors, to_ - at);
+    std::size_t bytes = static_cast<std::size_t>(count) * audio::kBytesPerSector;
+    std::string why;
+    // Read before waiting, so that the chunk is ready when its time comes.
+    if (!fill(at, count, buffer.data(), why)) {
+      if (!cancel_) done_(Outcome{PlayEnd::Failed, why, false});
+      return;
+    }
+    if (swap) audio::swapSampleBytes(buffer.data(), bytes);
+    if (paced) {
+      if (!pacer_.waitUntil(timeOf(at))) return;
+      heard_ = at - from_;
+    }
+    if (!sink_.write(buffer.data(), bytes, cancel_, why)) {
+      if (!cancel_) done_(Outcome{PlayEnd::Failed, why, true});
+      return;
+    }
+    if (cancel_) return;
+    at += count;
+    if (!paced) {
+      auto queued = static_cast<Frame>(std::max<std::int64_t>(0, sink_.queuedFrames()) / audio::kFramesPerSector);
+      heard_ = at - from_ - std::min(queued, at - from_);
+    }
+  }
+  if (paced) {
+    if (!pacer_.waitUntil(timeOf(to_))) return;
+  } else {
+    sink_.drain(cancel_);
+    if (cancel_) return;
+  }
+  heard_ = to_ - from_;
+  done_(Outcome{PlayEnd::Reached, {}, false});
+}
+
+}  // namespace rd::mci::cdio

@@ -1,0 +1,63 @@
+// One play on its own thread: it reads the sectors of [from, to) a chunk at a time, puts
+// their samples into the sink's byte order, and writes them to the sink, keeping time on
+// the platform clock when the sink does not. It ends by itself when the last sample has
+// been heard (Reached) or when the disc or the sink fails (Failed), and says so through
+// `done`, on its own thread; cancel() ends it at once and says nothing.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/audio/sink.h"
+#include "platform/base/clock.h"
+#include "platform/mci/drive.h"
+#include "platform/mci/drives/cdio/pacer.h"
+#include "platform/mci/drives/cdio/reader.h"
+
+namespace rd::mci::cdio {
+
+class Playback {
+ public:
+  struct Outcome {
+    PlayEnd end = PlayEnd::Reached;
+    std::string why;          // for Failed
+    bool sinkFailed = false;  // the sink, not the disc, failed
+  };
+  using Done = std::function<void(const Outcome&)>;
+
+  // Sectors of data tracks and outside the disc play as silence. Starts at once; the clock
+  // is the platform's (rd::clock()) as it is now.
+  Playback(SectorReader& reader, audio::Sink& sink, TableOfContents toc, Frame from, Frame to, Done done);
+  ~Playback();
+  Playback(const Playback&) = delete;
+  Playback& operator=(const Playback&) = delete;
+
+  // Ends the thread and waits for it; the reader and the sink are free again afterwards.
+  void cancel();
+  // Frames from `from` that have been heard so far.
+  Frame heard() const { return heard_.load(); }
+
+  // Sectors per write: about 1/15 s, small enough for a quick stop.
+  static constexpr Frame kChunkSectors = 5;
+
+ private:
+  void run();
+  bool fill(Frame at, Frame count, std::uint8_t* out, std::string& why);
+  Millis timeOf(Frame frame) const;
+
+  SectorReader& reader_;
+  audio::Sink& sink_;
+  TableOfContents toc_;
+  Frame from_;
+  Frame to_;
+  Done done_;
+  Millis startedAt_;
+  Pacer pacer_;
+  std::atomic<bool> cancel_{false};
+  std::atomic<Frame> heard_{0};
+  std::thread thread_;  // last: it starts when everything else is there
+};
+
+}  // namespace rd::mci::cdio

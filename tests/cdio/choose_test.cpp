@@ -1,0 +1,54 @@
+// The drive chosen at the process start: RONDISK_DRIVE, else the system's CD drive, else
+// the demo disc, written into the cache directory.
+#include <cstdlib>
+
+#include "fixture.h"
+#include "platform/kernel/paths.h"
+#include "platform/mci/choose.h"
+#include "platform/mci/drives/cdio/open.h"
+
+TEST_F(CdioTest, DriveChoice) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  std::string cache = (dir / "cache").string();
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  std::string demo = (dir / "cache" / "rondisk" / "demo.cue").string();
+
+  struct Case {
+    const char* name;
+    const char* wanted;  // nullptr: unset
+    std::string path;    // of the drive chosen
+    std::string description;
+    std::vector<std::string> problem;  // words of the problem line; none: no problem
+  };
+  std::string system = rd::mci::cdio::systemDrivePath();
+  const Case cases[] = {
+      {"an image", image.sheet.c_str(), image.sheet.string(), "the disc image " + image.sheet.string(), {}},
+      {"the demo disc", "demo", demo, "the demo disc (" + demo + ")", {}},
+      {"a missing image", "/nonexistent/disc.cue", demo, "the demo disc (" + demo + ")",
+       {"RONDISK_DRIVE=/nonexistent/disc.cue", "No such file"}},
+      {"no CD drive", "/dev/null", demo, "the demo disc (" + demo + ")", {"RONDISK_DRIVE=/dev/null", "not a CD drive"}},
+      {"nothing asked for", nullptr, system.empty() ? demo : system,
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
+      {"empty", "", system.empty() ? demo : system,
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.wanted)
+      setenv("RONDISK_DRIVE", c.wanted, 1);
+    else
+      unsetenv("RONDISK_DRIVE");
+    rd::mci::DriveChoice choice = rd::mci::chooseDrive();
+    auto drive = std::dynamic_pointer_cast<rd::mci::CdioDrive>(choice.drive);
+    ASSERT_TRUE(drive) << "a real drive, not the simulated one";
+    EXPECT_EQ(drive->path(), c.path);
+    EXPECT_EQ(choice.description, c.description);
+    if (c.problem.empty()) {
+      EXPECT_EQ(choice.problem, "");
+    }
+    for (const std::string& word : c.problem)
+      EXPECT_NE(choice.problem.find(word), std::string::npos) << "no \"" << word << "\" in: " << choice.problem;
+  }
+  unsetenv("RONDISK_DRIVE");
+  unsetenv("XDG_CACHE_HOME");
+}

@@ -1,0 +1,62 @@
+#include "pump.h"
+
+#include "platform/base/mainthread.h"
+
+namespace cdiotest {
+
+Pump::Pump(bool manual) {
+  if (manual) {
+    auto clock = std::make_unique<rd::ManualClock>();
+    manual_ = clock.get();
+    rd::setClock(std::move(clock));
+  } else {
+    rd::setClock(std::make_unique<rd::SystemClock>());
+  }
+  rd::mainthread::setWaker([this] {
+    std::lock_guard lock(mutex_);
+    wake_ = true;
+    woken_.notify_all();
+  });
+}
+
+Pump::~Pump() {
+  rd::mainthread::setWaker(nullptr);
+  rd::mainthread::runPending();
+}
+
+void Pump::runPosted() { rd::mainthread::runPending(); }
+
+bool Pump::until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  using Steady = std::chrono::steady_clock;
+  auto deadline = Steady::now() + limit;
+  for (;;) {
+    rd::mainthread::runPending();
+    if (done()) return true;
+    if (manual_) {
+      if (auto next = manual_->nextAlarm()) {
+        manual_->stepTowards(*next);
+        deadline = Steady::now() + limit;  // time moved: the play is alive
+        continue;
+      }
+    }
+    std::unique_lock lock(mutex_);
+    // On the system clock the predicate may turn on the passing time alone: look again soon.
+    auto until = manual_ ? deadline : std::min(deadline, Steady::now() + std::chrono::milliseconds(5));
+    woken_.wait_until(lock, until, [this] { return wake_; });
+    wake_ = false;
+    lock.unlock();
+    if (Steady::now() >= deadline) {
+      rd::mainthread::runPending();
+      return done();
+    }
+  }
+}
+
+rd::mci::CdDrive::EndReport Pump::recorder() {
+  return [this](rd::mci::PlayEnd how) {
+    ends.push_back(how);
+    if (std::this_thread::get_id() != ui_) allOnUiThread = false;
+  };
+}
+
+}  // namespace cdiotest

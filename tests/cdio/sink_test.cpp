@@ -1,0 +1,192 @@
+// The drive and its sound: which sink it opens, in which byte order the samples reach it,
+// and what a sink that cannot open or stops working does to a play.
+#include <cstdlib>
+
+#include "fixture.h"
+
+namespace {
+
+using rd::audio::ByteOrder;
+using rd::mci::PlayEnd;
+
+// Keeps what it is given; asks for the byte order it was made with, and can fail.
+class MemorySink final : public rd::audio::Sink {
+ public:
+  MemorySink(ByteOrder order, std::vector<std::uint8_t>* into, int failAfterWrites = -1)
+      : order_(order), into_(into), failAfter_(failAfterWrites) {}
+  std::string name() const override { return "memory"; }
+  ByteOrder byteOrder() const override { return order_; }
+  bool write(const std::uint8_t* data, std::size_t size, const std::atomic<bool>&, std::string& error) override {
+    if (failAfter_ == 0) {
+      error = "the memory sink gave up";
+      return false;
+    }
+    if (failAfter_ > 0) --failAfter_;
+    into_->insert(into_->end(), data, data + size);
+    return true;
+  }
+
+ private:
+  ByteOrder order_;
+  std::vector<std::uint8_t>* into_;
+  int failAfter_;
+};
+
+std::vector<std::uint8_t> swapped(std::vector<std::uint8_t> bytes) {
+  rd::audio::swapSampleBytes(bytes.data(), bytes.size());
+  return bytes;
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST_F(CdioTest, SamplesReachTheSinkInTheByteOrderItAsksFor) {
+  struct Case {
+    const char* name;
+    bool motorolaImage;
+    ByteOrder sink;
+    bool swap;
+  };
+  const Case cases[] = {
+      {"little-endian image, little-endian sink", false, ByteOrder::Little, false},
+      {"little-endian image, big-endian sink", false, ByteOrder::Big, true},
+      {"big-endian image, little-endian sink", true, ByteOrder::Little, true},
+      {"big-endian image, big-endian sink", true, ByteOrder::Big, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = cdiotest::writeImage(dir.path(), c.motorolaImage ? "motorola" : "intel",
+                                      {{{300}, {225}}, 0, cdiotest::DiscLayout::Sheet::Cue, c.motorolaImage});
+    std::vector<std::uint8_t> got;
+    rd::mci::CdioDriveOptions options;
+    options.openSink = [&](std::string&) { return std::make_unique<MemorySink>(c.sink, &got); };
+    auto drive = open(image, options);
+    ASSERT_TRUE(drive);
+    pump.ends.clear();
+    ASSERT_EQ(drive->play(440, 470, pump.recorder()), 0u);
+    ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+    std::vector<std::uint8_t> stored = image.bytes(440, 470);
+    EXPECT_TRUE(got == (c.swap ? swapped(stored) : stored));
+  }
+}
+
+TEST_F(CdioTest, SoundDeviceThatCannotOpenFailsThePlayAndSaysWhyOnce) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  int opens = 0;
+  rd::mci::CdioDriveOptions options;
+  options.openSink = [&](std::string& error) -> std::unique_ptr<rd::audio::Sink> {
+    ++opens;
+    error = "the test's sound card is unplugged";
+    return nullptr;
+  };
+  auto drive = open(image, options);
+  ASSERT_TRUE(drive);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(drive->play(150, 200, pump.recorder()), MCIERR_HARDWARE);
+  EXPECT_EQ(drive->play(150, 200, pump.recorder()), MCIERR_HARDWARE);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(opens, 2) << "each play tries again: the device may be back";
+  EXPECT_EQ(said, "rondisk: cannot play: the test's sound card is unplugged\n");
+  EXPECT_FALSE(drive->playing());
+  pump.runPosted();
+  EXPECT_TRUE(pump.ends.empty()) << "a refused play has no end report";
+}
+
+TEST_F(CdioTest, DemoDiscFallsBackToTheNullSink) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  rd::mci::CdioDriveOptions options;
+  options.nullSinkFallback = true;
+  options.openSink = [](std::string& error) -> std::unique_ptr<rd::audio::Sink> {
+    error = "no card here";
+    return nullptr;
+  };
+  auto drive = open(image, options);
+  ASSERT_TRUE(drive);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(drive->play(150, 160, pump.recorder()), 0u);
+  ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Reached});
+  ASSERT_TRUE(drive->sink());
+  EXPECT_EQ(drive->sink()->name(), "null");
+  EXPECT_EQ(said, "rondisk: no sound device (no card here); the demo disc plays into the null sink\n");
+}
+
+TEST_F(CdioTest, SinkThatFailsEndsThePlayAndIsOpenedAfresh) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  std::vector<std::uint8_t> got;
+  int opens = 0;
+  rd::mci::CdioDriveOptions options;
+  options.openSink = [&](std::string&) {
+    ++opens;
+    return std::make_unique<MemorySink>(ByteOrder::Little, &got, opens == 1 ? 2 : -1);
+  };
+  auto drive = open(image, options);
+  ASSERT_TRUE(drive);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(drive->play(150, 300, pump.recorder()), 0u);
+  ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Failed});
+  EXPECT_NE(said.find("the memory sink gave up"), std::string::npos) << said;
+  EXPECT_EQ(got.size(), 2u * 5 * 2352) << "two chunks went through";
+
+  got.clear();
+  ASSERT_EQ(drive->play(150, 170, pump.recorder()), 0u);
+  ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 2; }));
+  EXPECT_EQ(pump.ends.back(), PlayEnd::Reached);
+  EXPECT_EQ(opens, 2);
+  EXPECT_TRUE(got == image.bytes(150, 170));
+}
+
+TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  {
+    std::string target = (dir / "from-env.wav").string();
+    ScopedEnv audio("RONDISK_AUDIO", ("wav:" + target).c_str());
+    auto drive = open(image, {});
+    ASSERT_TRUE(drive);
+    ASSERT_EQ(drive->play(150, 190, pump.recorder()), 0u);
+    ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+    EXPECT_TRUE(cdiotest::wavData(target) == image.bytes(150, 190));
+  }
+  {
+    ScopedEnv audio("RONDISK_AUDIO", "speakers");
+    auto drive = open(image, {});
+    ASSERT_TRUE(drive);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(drive->play(150, 190, pump.recorder()), MCIERR_HARDWARE);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("RONDISK_AUDIO=speakers is none of alsa, wav:FILE, null"), std::string::npos) << said;
+  }
+  {
+    ScopedEnv audio("RONDISK_AUDIO", "null");
+    auto drive = open(image, {});
+    ASSERT_TRUE(drive);
+    ASSERT_EQ(drive->play(150, 190, pump.recorder()), 0u);
+    ASSERT_TRUE(drive->sink());
+    EXPECT_EQ(drive->sink()->name(), "null");
+  }
+}
