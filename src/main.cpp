@@ -28,11 +28,12 @@ const char kUsage[] =
     "\n"
     "Settings from the environment:\n"
     "  RONDISK_DRIVE      the drive: a device (/dev/sr0), a disc image (.cue/.toc/.nrg), or demo\n"
-    "  RONDISK_AUDIO      the sound output: alsa (default), wav:FILE, or null\n"
+    "  RONDISK_AUDIO      the sound output: alsa (default), alsa:DEVICE, wav:FILE, or null\n"
     "  RONDISK_WINDIR     the Windows directory (default ~/.local/share/rondisk/windows)\n"
     "  RONDISK_REGISTRY   the registry file (default ~/.config/rondisk/registry.reg)\n"
     "  RONDISK_VOLUME     the volume control to start (default pavucontrol or pwvucontrol)\n"
-    "  RONDISK_HELPVIEWER the help viewer (default rondisk-helpviewer beside rondisk)\n";
+    "  RONDISK_HELPVIEWER the help viewer (default rondisk-helpviewer beside rondisk)\n"
+    "  RONDISK_LIBLOG     1: show the messages of libcdio and ALSA on standard error\n";
 
 std::string ownWindowsPath() {
   std::error_code ec;
