@@ -1,0 +1,151 @@
+// BUTTON: push buttons (with a picture for BS_BITMAP), check boxes, radio buttons and
+// group boxes. The check state is the platform's; a click is reported when the mouse is
+// released over the button, as Windows sends BN_CLICKED.
+#include <QCheckBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+
+#include "platform/screen/qt/control.h"
+#include "platform/screen/qt/pictures.h"
+#include "platform/user/input.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+namespace {
+
+bool isPush(DWORD type) { return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON; }
+bool isRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
+
+// A group box draws its etched frame and title through the style; it takes no input,
+// and its title's mnemonic moves the focus through the platform, not a Qt shortcut.
+class GroupBoxView final : public QWidget {
+ public:
+  void setTitle(const QString& title) {
+    if (title == title_) return;
+    title_ = title;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionGroupBox option;
+    option.initFrom(this);
+    option.text = title_;
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = Qt::AlignLeft;
+    option.subControls = QStyle::SC_GroupBoxFrame | (title_.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+    option.textColor = palette().color(QPalette::WindowText);
+    p.drawComplexControl(QStyle::CC_GroupBox, option);
+  }
+
+ private:
+  QString title_;
+};
+
+class ButtonHost final : public ControlHost {
+ public:
+  ButtonHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), type_(w.buttonType()) {
+    if (type_ == BS_GROUPBOX) {
+      group_ = new GroupBoxView;
+      setInner(group_);
+      return;
+    }
+    if (isRadio(type_)) {
+      auto* radio = new QRadioButton;
+      radio->setAutoExclusive(false);  // the platform unchecks the others of the group
+      button_ = radio;
+    } else if (isPush(type_)) {
+      push_ = new QPushButton;
+      button_ = push_;
+    } else {
+      check_ = new QCheckBox;
+      check_->setTristate(type_ == BS_3STATE || type_ == BS_AUTO3STATE);
+      button_ = check_;
+    }
+    button_->setAutoRepeat(false);
+    setInner(button_);
+  }
+
+  bool takesClicks() const override { return type_ != BS_GROUPBOX; }
+
+  bool mouse(QMouseEvent* event, QWidget*) override {
+    if (!button_ || event->button() != Qt::LeftButton) {
+      if (event->type() == QEvent::MouseMove && pressed_) button_->setDown(button_->rect().contains(event->position().toPoint()));
+      return true;
+    }
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:  // a second press, as the button sees it
+        pressed_ = true;
+        button_->setDown(true);
+        break;
+      case QEvent::MouseButtonRelease:
+        if (!pressed_) break;
+        pressed_ = false;
+        button_->setDown(false);
+        if (button_->rect().contains(event->position().toPoint())) rd::input::click(hwnd());
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+ protected:
+  void syncState(const rd::user::Window& w) override {
+    QString text = controlText(w.text);
+    if (group_) {
+      group_->setTitle(text);
+      return;
+    }
+    QImage picture = (w.style & BS_BITMAP) ? bitmapImage(w.button.image) : QImage();
+    if (!picture.isNull()) {
+      if (button_->text() != QString()) button_->setText(QString());
+      if (picture != shown_) {
+        shown_ = picture;
+        button_->setIcon(QIcon(QPixmap::fromImage(picture)));
+        button_->setIconSize(picture.size());
+      }
+    } else {
+      if (!shown_.isNull()) {
+        shown_ = QImage();
+        button_->setIcon(QIcon());
+      }
+      if (button_->text() != text) {
+        button_->setText(text);
+        // Mnemonics are the platform's (Alt+letter is reported); Qt's own would click.
+        button_->setShortcut(QKeySequence());
+      }
+    }
+    if (push_) {
+      // The default button is drawn inside a black line, as Windows 95 draws it.
+      bool isDefault = w.buttonType() == BS_DEFPUSHBUTTON;
+      push_->setAutoDefault(isDefault);
+      push_->setDefault(isDefault);
+    }
+    if (check_ && check_->isTristate())
+      check_->setCheckState(w.button.check == 2 ? Qt::PartiallyChecked : w.button.check ? Qt::Checked : Qt::Unchecked);
+    else if (!push_)
+      button_->setChecked(w.button.check == BST_CHECKED);
+  }
+
+ private:
+  DWORD type_;
+  QAbstractButton* button_ = nullptr;
+  QPushButton* push_ = nullptr;
+  QCheckBox* check_ = nullptr;
+  GroupBoxView* group_ = nullptr;
+  QImage shown_;
+  bool pressed_ = false;
+};
+
+}  // namespace
+
+ControlHost* createButton(const rd::user::Window& w, QWidget* parent) { return new ButtonHost(w, parent); }
+
+}  // namespace rd::qt

@@ -1,0 +1,143 @@
+#include "platform/screen/qt/control.h"
+
+#include <QPainter>
+
+#include "platform/screen/qt/style.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+namespace {
+
+enum class Edge { None, Sunken2, Sunken1, Black1 };
+
+Edge edgeOf(DWORD style, DWORD exStyle, rd::user::Kind kind) {
+  if (exStyle & WS_EX_CLIENTEDGE) return Edge::Sunken2;
+  if (exStyle & WS_EX_STATICEDGE) return Edge::Sunken1;
+  if (style & WS_BORDER) {
+    // Three-dimensional controls draw a bordered field sunken, as Windows 95 does.
+    bool field = kind == rd::user::Kind::Edit || kind == rd::user::Kind::ListBox;
+    return field ? Edge::Sunken2 : Edge::Black1;
+  }
+  return Edge::None;
+}
+
+int widthOf(Edge edge) {
+  switch (edge) {
+    case Edge::Sunken2: return 2;
+    case Edge::Sunken1:
+    case Edge::Black1: return 1;
+    default: return 0;
+  }
+}
+
+void frame(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight) {
+  p.setPen(topLeft);
+  p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+  p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+  p.setPen(bottomRight);
+  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+}
+
+}  // namespace
+
+ControlHost::ControlHost(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+QString controlText(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+int ControlHost::edgeWidth() const { return widthOf(edgeOf(style_, exStyle_, kind_)); }
+
+QRect ControlHost::placement(const rd::user::Window& w) const {
+  return QRect(w.rect.left, w.rect.top, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+}
+
+void ControlHost::setInner(QWidget* inner) {
+  inner_ = inner;
+  inner_->setParent(this);
+  inner_->setFocusPolicy(Qt::NoFocus);
+  inner_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  inner_->setAcceptDrops(false);
+  inner_->setContextMenuPolicy(Qt::NoContextMenu);
+  inner_->show();
+}
+
+void ControlHost::sync(const rd::user::Window& w) {
+  bool restyled = style_ != w.style || exStyle_ != w.exStyle;
+  style_ = w.style;
+  exStyle_ = w.exStyle;
+  kind_ = w.kind;
+  QRect r = placement(w);
+  if (r != placed_) {
+    placed_ = r;
+    setGeometry(r);
+  }
+  if (restyled) {
+    resizeEvent(nullptr);
+    update();
+  }
+  if (enabled_ != w.enabled() || restyled) {
+    enabled_ = w.enabled();
+    setEnabled(enabled_);
+    setLooksEnabled(this, enabled_);
+    applyPalette();
+  }
+  syncState(w);
+  setVisible(w.visible());
+}
+
+void ControlHost::setColors(const ControlColors& colors) {
+  if (colors == colors_) return;
+  colors_ = colors;
+  applyPalette();
+  if (inner_) inner_->update();
+  update();
+}
+
+void ControlHost::applyPalette() {
+  if (inner_) inner_->setPalette(controlPalette(colors_, isField(), enabled_));
+}
+
+bool ControlHost::mouse(QMouseEvent*, QWidget*) { return true; }
+
+void ControlHost::resizeEvent(QResizeEvent*) {
+  int e = edgeWidth();
+  if (inner_) inner_->setGeometry(rect().adjusted(e, e, -e, -e));
+}
+
+void ControlHost::paintEvent(QPaintEvent*) {
+  Edge edge = edgeOf(style_, exStyle_, kind_);
+  if (edge == Edge::None) return;
+  QPainter p(this);
+  QRect r = rect();
+  switch (edge) {
+    case Edge::Sunken2:
+      frame(p, r, sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
+      frame(p, r.adjusted(1, 1, -1, -1), sysColor(kColor3dDkShadow), sysColor(kColor3dLight));
+      break;
+    case Edge::Sunken1:
+      frame(p, r, sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
+      break;
+    case Edge::Black1:
+      p.setPen(sysColor(kColorWindowFrame));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+      break;
+    default:
+      break;
+  }
+}
+
+ControlHost* createControl(const rd::user::Window& w, QWidget* parent) {
+  switch (w.kind) {
+    case rd::user::Kind::Button: return createButton(w, parent);
+    case rd::user::Kind::Edit: return createEdit(w, parent);
+    case rd::user::Kind::ComboBox: return createCombo(w, parent);
+    case rd::user::Kind::ListBox: return createList(w, parent);
+    case rd::user::Kind::Static: return createStatic(w, parent);
+    default: return nullptr;
+  }
+}
+
+}  // namespace rd::qt

@@ -1,0 +1,84 @@
+// A control: an outer widget at the control's rectangle that draws its edge (client
+// edge, static edge, border), and the Qt widget inside that draws the control itself.
+// The state comes only from the platform's window object; what the user does with the
+// inner widget is taken by the input filter and reported through rd::input.
+#pragma once
+
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/api/types.h"
+#include "platform/screen/qt/colors.h"
+#include "platform/user/window.h"
+
+namespace rd::qt {
+
+class ControlHost : public QWidget {
+ public:
+  ControlHost(HWND hwnd, QWidget* parent);
+
+  HWND hwnd() const { return hwnd_; }
+  // Applies the window object's state (everything but the colours).
+  void sync(const rd::user::Window& w);
+  // The colours the control was last given by its parent (WM_CTLCOLOR*).
+  void setColors(const ControlColors& colors);
+  // After the windows are shown: what needs a shown widget (a dropped list).
+  virtual void afterShown() {}
+
+  // The widget the user works with; it has the Qt focus when the control has the
+  // platform's focus.
+  QWidget* inputWidget() const { return inner_; }
+  // Controls that take no clicks (texts, pictures, group boxes) leave them to their
+  // window, as Windows does.
+  virtual bool takesClicks() const { return true; }
+  // A mouse event on `target` (the inner widget or one inside it); true when it is
+  // taken, false to let Qt have it (scrolling, a list's highlight).
+  virtual bool mouse(QMouseEvent* event, QWidget* target);
+  virtual bool wheel(QWidget* /*target*/) { return true; }
+  // Who a key is for: the window's keyboard (reported to the platform), the control
+  // itself (it reported what it means), or Qt (moving the highlight of a dropped list).
+  enum class KeyUse { Window, Taken, Qt };
+  virtual KeyUse key(QKeyEvent* /*event*/, QWidget* /*target*/) { return KeyUse::Window; }
+
+ protected:
+  virtual void syncState(const rd::user::Window& w) = 0;
+  // The widget's place in its parent's client area.
+  virtual QRect placement(const rd::user::Window& w) const;
+  // Edit, list and combo boxes fill Base; the others Window.
+  virtual bool isField() const { return false; }
+  void setInner(QWidget* inner);
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  const ControlColors& colors() const { return colors_; }
+  bool platformEnabled() const { return enabled_; }
+  int edgeWidth() const;
+
+ private:
+  void applyPalette();
+
+  HWND hwnd_;
+  QWidget* inner_ = nullptr;
+  ControlColors colors_;
+  DWORD style_ = 0;
+  DWORD exStyle_ = 0;
+  rd::user::Kind kind_ = rd::user::Kind::Other;
+  bool enabled_ = true;
+  QRect placed_;
+};
+
+// The host for a window object's kind; null for a kind the screen does not show.
+ControlHost* createControl(const rd::user::Window& w, QWidget* parent);
+ControlHost* createButton(const rd::user::Window& w, QWidget* parent);
+ControlHost* createEdit(const rd::user::Window& w, QWidget* parent);
+ControlHost* createCombo(const rd::user::Window& w, QWidget* parent);
+ControlHost* createList(const rd::user::Window& w, QWidget* parent);
+ControlHost* createStatic(const rd::user::Window& w, QWidget* parent);
+
+// The shown list of a combo box host, or null.
+QWidget* comboPopupWidget(ControlHost* host);
+
+// "&Open" as Qt shows mnemonics ("&&" stays a literal ampersand in both).
+QString controlText(const std::string& text);
+
+}  // namespace rd::qt

@@ -1,0 +1,52 @@
+// EDIT, single line: a frameless QLineEdit inside the control's edge, showing the
+// platform's text and selection. Typing reaches the platform as characters (the input
+// filter); the line edit never changes its own text.
+#include <QLineEdit>
+
+#include "platform/screen/qt/control.h"
+#include "platform/user/input.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+namespace {
+
+class EditHost final : public ControlHost {
+ public:
+  EditHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), edit_(new QLineEdit) {
+    edit_->setFrame(false);
+    edit_->setDragEnabled(false);
+    edit_->setTextMargins(1, 0, 1, 0);
+    setInner(edit_);
+  }
+
+  bool mouse(QMouseEvent* event, QWidget*) override {
+    // A press gives the edit the focus and puts the caret at the end of the text.
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) rd::input::click(hwnd());
+    return true;
+  }
+
+ protected:
+  bool isField() const override { return true; }
+
+  void syncState(const rd::user::Window& w) override {
+    QString text = controlText(w.text);
+    if (edit_->text() != text) edit_->setText(text);
+    edit_->setReadOnly((w.style & ES_READONLY) != 0);
+    int start = std::min(w.edit.selStart, w.edit.selEnd), end = std::max(w.edit.selStart, w.edit.selEnd);
+    if (start == end) {
+      edit_->deselect();
+      edit_->setCursorPosition(end);
+    } else if (edit_->selectionStart() != start || edit_->selectedText().size() != end - start) {
+      edit_->setSelection(start, end - start);
+    }
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
+}  // namespace
+
+ControlHost* createEdit(const rd::user::Window& w, QWidget* parent) { return new EditHost(w, parent); }
+
+}  // namespace rd::qt

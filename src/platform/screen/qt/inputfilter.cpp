@@ -1,0 +1,80 @@
+#include "platform/screen/qt/inputfilter.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/screen/qt/control.h"
+#include "platform/screen/qt/topwindow.h"
+#include "platform/user/input.h"
+
+namespace rd::qt {
+namespace {
+
+// The control a widget belongs to (a combo box's dropped list is the combo's child).
+ControlHost* hostOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* host = dynamic_cast<ControlHost*>(w)) return host;
+    if (dynamic_cast<TopWindow*>(w) || dynamic_cast<QMenu*>(w)) return nullptr;
+  }
+  return nullptr;
+}
+
+TopWindow* topOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* top = dynamic_cast<TopWindow*>(w)) return top;
+  return nullptr;
+}
+
+bool insideMenu(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (dynamic_cast<QMenu*>(w)) return true;
+  return false;
+}
+
+bool isMouse(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+// A click on the window itself or on a control that takes none (a text, a picture):
+// the left button presses on the window, the right one asks for the system menu.
+void background(TopWindow* top, const QMouseEvent& event) {
+  if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) rd::input::click(top->hwnd());
+  if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::RightButton) rd::input::openSystemMenu(top->hwnd());
+}
+
+}  // namespace
+
+bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  QEvent::Type type = event->type();
+  bool mouse = isMouse(type);
+  bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  bool other = type == QEvent::Wheel || type == QEvent::ContextMenu || type == QEvent::InputMethod ||
+               type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+  if (!mouse && !key && !other) return false;
+  if (insideMenu(widget)) return false;
+  TopWindow* top = topOf(widget);
+  ControlHost* host = hostOf(widget);
+  if (!top) return false;  // not one of the program's windows
+
+  if (mouse) {
+    auto& m = static_cast<QMouseEvent&>(*event);
+    if (host && host->takesClicks()) return host->mouse(&m, widget);
+    background(top, m);
+    return true;
+  }
+  if (key) {
+    auto& k = static_cast<QKeyEvent&>(*event);
+    ControlHost::KeyUse use = host ? host->key(&k, widget) : ControlHost::KeyUse::Window;
+    if (use == ControlHost::KeyUse::Qt) return false;
+    if (use == ControlHost::KeyUse::Window && type == QEvent::KeyPress) reportKey(top->hwnd(), k);
+    return true;
+  }
+  if (type == QEvent::Wheel) return host ? host->wheel(widget) : true;
+  return true;
+}
+
+}  // namespace rd::qt

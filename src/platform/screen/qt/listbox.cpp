@@ -1,0 +1,173 @@
+// LISTBOX: the platform's lines drawn one font height apart, as the platform counts
+// them, with Qt's scroll bar. A click reports the line under the mouse; the second click
+// of a double click is told apart by waiting the double-click time before reporting a
+// single one (the platform wants a double click reported whole).
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QStyleOption>
+#include <QTimer>
+
+#include "platform/screen/qt/control.h"
+#include "platform/user/input.h"
+#include "platform/user/window.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+namespace {
+
+// The platform's line height: its dialog's font height.
+int lineHeightOf(const rd::user::Window& w) {
+  rd::user::Window* top = rd::user::find(rd::user::topLevelOf(w.handle));
+  return top && top->kind == rd::user::Kind::Dialog ? std::max<int>(1, top->dialog.baseUnits.cy) : 13;
+}
+
+class LineList final : public QAbstractScrollArea {
+ public:
+  LineList() {
+    setFrameStyle(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+  }
+
+  void setContent(const QStringList& lines, int sel, int lineHeight, bool scrollBar) {
+    bool relayout = lines.size() != lines_.size() || lineHeight != lineHeight_;
+    lines_ = lines;
+    sel_ = sel;
+    lineHeight_ = std::max(1, lineHeight);
+    setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (relayout) updateRange();
+    viewport()->update();
+  }
+  void setTop(int top) { verticalScrollBar()->setValue(top); }
+  // The line at a point of the viewport, or -1.
+  int lineAt(QPoint at) const {
+    int line = verticalScrollBar()->value() + at.y() / lineHeight_;
+    return at.y() >= 0 && line < static_cast<int>(lines_.size()) ? line : -1;
+  }
+  // The line the user pressed, shown selected until the platform's answer comes.
+  void setPressed(int line) {
+    pressed_ = line;
+    viewport()->update();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QAbstractScrollArea::resizeEvent(event);
+    updateRange();
+  }
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(viewport());
+    const QPalette& pal = palette();
+    p.fillRect(viewport()->rect(), pal.color(QPalette::Base));
+    int top = verticalScrollBar()->value();
+    int shownSel = pressed_ >= 0 ? pressed_ : sel_;
+    int width = viewport()->width();
+    for (int line = top, y = 0; line < static_cast<int>(lines_.size()) && y < viewport()->height(); ++line, y += lineHeight_) {
+      QRect row(0, y, width, lineHeight_);
+      bool selected = line == shownSel;
+      if (selected) p.fillRect(row, pal.color(QPalette::Highlight));
+      p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+      p.drawText(row.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines_[line]);
+      if (selected && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = row;
+        focus.backgroundColor = pal.color(QPalette::Highlight);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+      }
+    }
+  }
+
+ private:
+  void updateRange() {
+    int visible = std::max(1, viewport()->height() / lineHeight_);
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(lines_.size()) - visible));
+  }
+
+  QStringList lines_;
+  int sel_ = -1;
+  int pressed_ = -1;
+  int lineHeight_ = 13;
+};
+
+class ListHost final : public ControlHost {
+ public:
+  ListHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), list_(new LineList) {
+    setInner(list_);
+    pending_.setSingleShot(true);
+    QObject::connect(&pending_, &QTimer::timeout, list_, [this] { reportPending(false); });
+  }
+
+  bool mouse(QMouseEvent* event, QWidget* target) override {
+    if (target != list_->viewport()) return false;  // the scroll bar scrolls the view
+    QEvent::Type type = event->type();
+    if (event->button() != Qt::LeftButton || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
+      return true;
+    int line = list_->lineAt(event->position().toPoint());
+    if (pending_.isActive() && line == pendingLine_) {
+      reportPending(true);
+      toldTwice_ = type == QEvent::MouseButtonPress;  // Qt may follow with a double-click event
+      return true;
+    }
+    if (type == QEvent::MouseButtonDblClick && toldTwice_) {
+      toldTwice_ = false;
+      return true;
+    }
+    toldTwice_ = false;
+    if (pending_.isActive()) reportPending(false);
+    if (line < 0) return true;
+    if (type == QEvent::MouseButtonDblClick) {
+      // A double click whose first click came before the wait began.
+      rd::input::clickLine(hwnd(), line, true);
+      return true;
+    }
+    pendingLine_ = line;
+    list_->setPressed(line);
+    pending_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return true;
+  }
+
+  bool wheel(QWidget*) override { return false; }  // scrolls the view only
+
+ protected:
+  bool isField() const override { return true; }
+
+  void syncState(const rd::user::Window& w) override {
+    QStringList lines;
+    for (const auto& l : w.list.lines) lines << controlText(l);
+    list_->setContent(lines, w.list.sel, lineHeightOf(w), (w.style & WS_VSCROLL) != 0);
+    if (w.list.top != top_) {
+      top_ = w.list.top;
+      list_->setTop(top_);
+    }
+  }
+
+ private:
+  void reportPending(bool doubleClick) {
+    pending_.stop();
+    int line = pendingLine_;
+    pendingLine_ = -1;
+    list_->setPressed(-1);
+    if (line >= 0) rd::input::clickLine(hwnd(), line, doubleClick);
+  }
+
+  LineList* list_;
+  QTimer pending_;
+  int pendingLine_ = -1;
+  bool toldTwice_ = false;
+  int top_ = -1;
+};
+
+}  // namespace
+
+ControlHost* createList(const rd::user::Window& w, QWidget* parent) { return new ListHost(w, parent); }
+
+}  // namespace rd::qt

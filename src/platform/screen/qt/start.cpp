@@ -1,0 +1,76 @@
+// Starting Qt for the program: a desktop session (or Qt's offscreen platform) is needed,
+// and a private runtime directory, which Qt wants and a bare session may lack.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+#include "platform/kernel/paths.h"
+#include "platform/screen/qt/colors.h"
+#include "platform/screen/qt/fonts.h"
+#include "platform/screen/qt/qtscreen.h"
+#include "platform/screen/qt/screenshot.h"
+#include "platform/screen/qt/style.h"
+#include "platform/screen/qt/widgetscreen.h"
+
+namespace rd::qt {
+namespace {
+
+bool has(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+bool privateDirectory(const std::string& path) {
+  mkdir(path.c_str(), 0700);
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+  return (st.st_mode & 0777) == 0700 || chmod(path.c_str(), 0700) == 0;
+}
+
+void ensureRuntimeDirectory() {
+  if (has("XDG_RUNTIME_DIR")) return;
+  // The platform's own place for the instance marker when the session names none.
+  std::string dir = rd::paths::runtimeDir().string();
+  if (!privateDirectory(dir)) {
+    char pattern[] = "/tmp/rondisk-runtime-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) return;
+    dir = made;
+  }
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
+
+}  // namespace
+
+std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* problem) {
+  auto fail = [&](const char* why) {
+    if (problem) *problem = why;
+    return std::unique_ptr<rd::Screen>();
+  };
+  std::unique_ptr<QApplication> app;
+  if (!QCoreApplication::instance()) {
+    if (!has("QT_QPA_PLATFORM") && !has("DISPLAY") && !has("WAYLAND_DISPLAY"))
+      return fail(
+          "no desktop session to show the player in (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
+          "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
+    ensureRuntimeDirectory();
+    app = std::make_unique<QApplication>(argc, argv);
+  } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    return fail("Qt runs already without widgets");
+  }
+  QApplication::setApplicationName(QStringLiteral("Rondisk"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's "Windows" style is the look of the program's own time and place, whatever the
+  // desktop's theme; the colours are the platform's system colours.
+  QApplication::setStyle(createStyle());
+  QApplication::setPalette(systemPalette());
+  QApplication::setFont(systemFont());
+  auto screen = std::make_unique<WidgetScreen>(std::move(app));
+  startScreenshotTimer();
+  return screen;
+}
+
+}  // namespace rd::qt

@@ -1,0 +1,92 @@
+// STATIC: texts (wrapped at word breaks, mnemonics underlined), icons and pictures at
+// their real size. Statics take no clicks: those reach their window.
+#include <QPainter>
+
+#include "platform/screen/qt/control.h"
+#include "platform/screen/qt/pictures.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+namespace {
+
+class StaticView final : public QWidget {
+ public:
+  void setContent(const QString& text, const QImage& image, DWORD style) {
+    if (text == text_ && image == image_ && style == style_) return;
+    text_ = text;
+    image_ = image;
+    style_ = style;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    DWORD type = style_ & SS_TYPEMASK;
+    if (type == SS_ICON || type == SS_BITMAP) {
+      if (image_.isNull()) return;
+      QPoint at(0, 0);
+      if (style_ & SS_CENTERIMAGE) {
+        // Windows of this time fill what the centred picture leaves with the colour of
+        // its top left pixel.
+        p.fillRect(rect(), image_.pixelColor(0, 0));
+        at = QPoint((width() - image_.width()) / 2, (height() - image_.height()) / 2);
+      }
+      else if (style_ & SS_RIGHTJUST) at = QPoint(width() - image_.width(), height() - image_.height());
+      p.drawImage(at, image_);
+      return;
+    }
+    int align = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    // SS_CENTERIMAGE centres a text of one line vertically.
+    align |= (style_ & SS_CENTERIMAGE) ? Qt::AlignVCenter | Qt::TextSingleLine : Qt::AlignTop | Qt::TextWordWrap;
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), align | Qt::TextShowMnemonic, text_);
+  }
+
+ private:
+  QString text_;
+  QImage image_;
+  DWORD style_ = 0;
+};
+
+class StaticHost final : public ControlHost {
+ public:
+  StaticHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), view_(new StaticView) {
+    setInner(view_);
+  }
+
+  bool takesClicks() const override { return false; }
+
+ protected:
+  QRect placement(const rd::user::Window& w) const override {
+    // A picture without SS_CENTERIMAGE takes its image's size, as Windows sizes the
+    // control to it; SS_RIGHTJUST keeps the lower right corner where it was.
+    QRect r = ControlHost::placement(w);
+    QImage image = imageOf(w);
+    DWORD type = w.style & SS_TYPEMASK;
+    if (image.isNull() || (type != SS_ICON && type != SS_BITMAP) || (w.style & SS_CENTERIMAGE)) return r;
+    int e = edgeWidth();
+    QSize size(image.width() + 2 * e, image.height() + 2 * e);
+    if (w.style & SS_RIGHTJUST) return QRect(r.right() + 1 - size.width(), r.bottom() + 1 - size.height(), size.width(), size.height());
+    return QRect(r.topLeft(), size);
+  }
+
+  void syncState(const rd::user::Window& w) override { view_->setContent(controlText(w.text), imageOf(w), w.style); }
+
+ private:
+  static QImage imageOf(const rd::user::Window& w) {
+    DWORD type = w.style & SS_TYPEMASK;
+    if (type == SS_ICON) return iconImage(w.image.icon, GetSystemMetrics(SM_CXICON));
+    if (type == SS_BITMAP) return bitmapImage(w.image.bitmap);
+    return {};
+  }
+
+  StaticView* view_;
+};
+
+}  // namespace
+
+ControlHost* createStatic(const rd::user::Window& w, QWidget* parent) { return new StaticHost(w, parent); }
+
+}  // namespace rd::qt

@@ -1,0 +1,51 @@
+// A top-level platform window as a desktop window. Its rectangle is its client area
+// (the window manager draws the frame); a WS_BORDER popup draws its own line. The close
+// box and the minimise box are reported to the platform, which decides.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/api/types.h"
+#include "platform/screen/qt/colors.h"
+#include "platform/user/window.h"
+
+namespace rd::qt {
+
+class TopWindow final : public QWidget {
+ public:
+  explicit TopWindow(const rd::user::Window& w);
+
+  HWND hwnd() const { return hwnd_; }
+  // Where the controls go.
+  QWidget* client() const { return client_; }
+  // Flags, caption, icon, place and enabled state; not the showing.
+  void sync(const rd::user::Window& w);
+  // The window it stays above (its owner while the owner shows), for the window manager.
+  void setOwner(QWidget* owner);
+  // Shows, minimises or hides as the platform has it; `force` also when the platform's
+  // state did not change (the user changed the window's and the platform said no).
+  void applyShown(const rd::user::Window& w, bool force);
+  void setColors(const ControlColors& colors);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  enum class Shown { Unknown, Hidden, Minimized, Normal };
+  Qt::WindowFlags flagsFor(const rd::user::Window& w) const;
+
+  HWND hwnd_;
+  QWidget* client_;
+  QRect placed_;
+  QString title_;
+  HICON iconBig_ = nullptr;
+  HICON iconSmall_ = nullptr;
+  Shown shown_ = Shown::Unknown;
+  bool border_ = false;
+  bool enabled_ = true;
+  QWidget* owner_ = nullptr;
+};
+
+}  // namespace rd::qt

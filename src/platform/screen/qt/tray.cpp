@@ -1,0 +1,49 @@
+#include "platform/screen/qt/tray.h"
+
+#include "platform/base/diag.h"
+#include "platform/screen/qt/pictures.h"
+#include "platform/shell/tray.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+
+TrayIcons::~TrayIcons() = default;
+
+void TrayIcons::update() {
+  auto wanted = rd::shell::trayIcons();
+  if (!wanted.empty() && !QSystemTrayIcon::isSystemTrayAvailable())
+    rd::warnOnce("qt-tray", "no notification area runs on this desktop; the tray icon is not shown");
+  for (auto it = icons_.begin(); it != icons_.end();) {
+    bool kept = false;
+    for (const auto& t : wanted) kept = kept || (t.window == it->first.first && t.id == it->first.second);
+    it = kept ? std::next(it) : icons_.erase(it);
+  }
+  for (const auto& t : wanted) {
+    Shown& shown = icons_[{t.window, t.id}];
+    if (!shown.icon) {
+      shown.icon = std::make_unique<QSystemTrayIcon>();
+      HWND window = t.window;
+      UINT id = t.id;
+      QObject::connect(shown.icon.get(), &QSystemTrayIcon::activated, shown.icon.get(),
+                       [window, id](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger) rd::shell::trayMouse(window, id, WM_LBUTTONUP);
+                         else if (reason == QSystemTrayIcon::Context) rd::shell::trayMouse(window, id, WM_RBUTTONUP);
+                         else if (reason == QSystemTrayIcon::DoubleClick) rd::shell::trayMouse(window, id, WM_LBUTTONDBLCLK);
+                       });
+    }
+    if (shown.image != t.icon || shown.icon->icon().isNull()) {
+      shown.image = t.icon;
+      shown.icon->setIcon(toIcon(t.icon));
+    }
+    QString tip = QString::fromLatin1(t.tip.c_str());
+    if (shown.icon->toolTip() != tip) shown.icon->setToolTip(tip);
+    if (!shown.icon->icon().isNull()) shown.icon->show();
+  }
+}
+
+QSystemTrayIcon* TrayIcons::find(HWND window, UINT id) const {
+  auto it = icons_.find({window, id});
+  return it != icons_.end() ? it->second.icon.get() : nullptr;
+}
+
+}  // namespace rd::qt

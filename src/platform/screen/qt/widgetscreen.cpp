@@ -1,0 +1,283 @@
+#include "platform/screen/qt/widgetscreen.h"
+
+#include <QFontMetrics>
+#include <QScreen>
+#include <climits>
+
+#include "platform/screen/qt/fonts.h"
+#include "platform/screen/qt/inputfilter.h"
+#include "platform/screen/qt/menus.h"
+#include "platform/screen/qt/tray.h"
+#include "platform/user/view.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+namespace {
+
+WidgetScreen* instance = nullptr;
+
+constexpr unsigned bit(Change what) { return 1u << static_cast<unsigned>(what); }
+constexpr unsigned kRepaint = bit(Change::Created) | bit(Change::Invalidated) | bit(Change::Enabled);
+
+// Posted from any thread to end a wait.
+class Waker final : public QObject {
+ public:
+  explicit Waker(std::atomic<bool>* pending) : pending_(pending) {}
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    pending_->store(false);
+    return true;
+  }
+
+ private:
+  std::atomic<bool>* pending_;
+};
+
+}  // namespace
+
+WidgetScreen::WidgetScreen(std::unique_ptr<QApplication> app)
+    : app_(std::move(app)),
+      waker_(std::make_unique<Waker>(&wakePending_)),
+      input_(std::make_unique<InputFilter>()),
+      tray_(std::make_unique<TrayIcons>()),
+      menus_(std::make_unique<PopupMenus>()) {
+  instance = this;
+  deadline_.setSingleShot(true);
+  deadline_.setTimerType(Qt::PreciseTimer);
+  qApp->installEventFilter(input_.get());
+}
+
+WidgetScreen::~WidgetScreen() {
+  qApp->removeEventFilter(input_.get());
+  menus_.reset();
+  tray_.reset();
+  for (auto& [h, c] : controls_) delete c.data();
+  for (auto& [h, t] : tops_) delete t.data();
+  controls_.clear();
+  tops_.clear();
+  if (instance == this) instance = nullptr;
+  input_.reset();
+  waker_.reset();
+  app_.reset();
+}
+
+WidgetScreen* WidgetScreen::current() { return instance; }
+
+void WidgetScreen::changed(HWND window, Change what) {
+  if (what == Change::Destroyed) {
+    drop(window);
+    return;
+  }
+  dirty_[window] |= bit(what);
+}
+
+void WidgetScreen::resync(HWND window) {
+  forced_.insert(window);
+  dirty_[window] |= bit(Change::Shown);
+}
+
+void WidgetScreen::drop(HWND window) {
+  dirty_.erase(window);
+  forced_.erase(window);
+  if (active_ == window) active_ = nullptr;
+  if (auto it = controls_.find(window); it != controls_.end()) {
+    if (it->second) {
+      it->second->hide();
+      it->second->deleteLater();
+    }
+    controls_.erase(it);
+  }
+  if (auto it = tops_.find(window); it != tops_.end()) {
+    if (it->second) {
+      it->second->hide();
+      it->second->deleteLater();
+    }
+    tops_.erase(it);
+  }
+}
+
+TopWindow* WidgetScreen::top(HWND window) const {
+  auto it = tops_.find(window);
+  return it != tops_.end() ? it->second.data() : nullptr;
+}
+
+ControlHost* WidgetScreen::control(HWND window) const {
+  auto it = controls_.find(window);
+  return it != controls_.end() ? it->second.data() : nullptr;
+}
+
+std::vector<TopWindow*> WidgetScreen::tops() const {
+  std::vector<TopWindow*> out;
+  for (const auto& [h, t] : tops_)
+    if (t) out.push_back(t.data());
+  return out;
+}
+
+QMenu* WidgetScreen::openMenu() const { return menus_->open(); }
+
+TopWindow* WidgetScreen::ensureTop(HWND window) {
+  if (TopWindow* t = top(window)) return t;
+  rd::user::Window* w = rd::user::find(window);
+  if (!w || w->isChild()) return nullptr;
+  auto* t = new TopWindow(*w);
+  tops_[window] = t;
+  if (w->owner) ensureTop(w->owner);
+  t->sync(*w);
+  refreshColors(window);
+  // The controls in template order, which is Windows' order of creation: later ones lie
+  // above earlier ones (a group box under its buttons).
+  for (HWND child : w->children) ensureControl(child);
+  return t;
+}
+
+ControlHost* WidgetScreen::ensureControl(HWND window) {
+  if (ControlHost* c = control(window)) return c;
+  rd::user::Window* w = rd::user::find(window);
+  if (!w || !w->isChild()) return nullptr;
+  rd::user::Window* parent = rd::user::find(w->parent);
+  if (!parent) return nullptr;
+  QWidget* holder = nullptr;
+  if (parent->isChild()) {
+    holder = ensureControl(w->parent);
+  } else if (TopWindow* t = ensureTop(w->parent)) {
+    holder = t->client();
+  }
+  if (!holder) return nullptr;
+  if (ControlHost* c = control(window)) return c;  // made while making the parent
+  ControlHost* c = createControl(*w, holder);
+  if (!c) return nullptr;
+  controls_[window] = c;
+  c->sync(*w);
+  refreshColors(window);
+  return c;
+}
+
+void WidgetScreen::refreshColors(HWND window) {
+  if (!rd::user::find(window)) return;
+  ControlColors colors = resolve(rd::user::controlColors(window));
+  if (ControlHost* c = control(window)) c->setColors(colors);
+  else if (TopWindow* t = top(window)) t->setColors(colors);
+}
+
+void WidgetScreen::flush() {
+  if (flushing_) return;
+  flushing_ = true;
+  // Asking for colours runs the program's handlers, which may change windows again.
+  for (int round = 0; round < 4 && !dirty_.empty(); ++round) {
+    auto pending = std::exchange(dirty_, {});
+    for (const auto& [h, bits] : pending) {
+      rd::user::Window* w = rd::user::find(h);
+      if (!w) {
+        drop(h);
+      } else if (!w->isChild()) {
+        TopWindow* t = top(h);
+        if (!t) continue;  // ensureTop below makes and syncs it
+        t->sync(*w);
+      }
+    }
+    for (const auto& [h, bits] : pending) {
+      rd::user::Window* w = rd::user::find(h);
+      if (!w) continue;
+      if (!w->isChild()) {
+        bool made = !top(h);
+        ensureTop(h);
+        if (made) continue;
+      } else {
+        bool made = !control(h);
+        ControlHost* c = ensureControl(h);
+        if (!c || made) continue;
+        c->sync(*w);
+      }
+      if (bits & kRepaint) refreshColors(h);
+    }
+  }
+  // Showing and hiding may run Qt's and then the program's handlers: over copies.
+  std::vector<std::pair<HWND, QPointer<TopWindow>>> tops(tops_.begin(), tops_.end());
+  for (const auto& [h, t] : tops) {
+    rd::user::Window* w = rd::user::find(h);
+    if (!w || !t) continue;
+    // An owned window stays above its owner while that shows (a hidden owner would
+    // hide it with some window managers).
+    rd::user::Window* owner = rd::user::find(w->owner);
+    t->setOwner(owner && owner->visible() && !owner->minimized ? top(w->owner) : nullptr);
+  }
+  for (const auto& [h, t] : tops)
+    if (rd::user::Window* w = rd::user::find(h); w && t) t->applyShown(*w, forced_.count(h) != 0);
+  forced_.clear();
+  std::vector<QPointer<ControlHost>> controls;
+  for (const auto& [h, c] : controls_) controls.push_back(c);
+  for (const auto& c : controls)
+    if (c) c->afterShown();
+  syncFocus();
+  flushing_ = false;
+}
+
+void WidgetScreen::syncFocus() {
+  HWND active = GetActiveWindow();
+  if (active != active_) {
+    active_ = active;
+    if (TopWindow* t = top(active); t && t->isVisible() && !t->isMinimized()) {
+      if (QGuiApplication::platformName() != QLatin1String("offscreen")) t->raise();  // it has no stacking
+      t->activateWindow();
+    }
+  }
+  HWND focus = GetFocus();
+  QWidget* want = nullptr;
+  if (ControlHost* c = control(focus)) want = c->inputWidget();
+  else if (TopWindow* t = top(focus)) want = t;
+  if (want) {
+    if (want->window()->focusWidget() != want) want->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // Nothing of the program has the focus: no caret, no focus rectangle.
+  for (const auto& [h, t] : tops_)
+    if (t && t->focusWidget()) t->focusWidget()->clearFocus();
+}
+
+void WidgetScreen::wait(std::optional<Millis> deadline) {
+  flush();
+  long long ms = -1;
+  // A manual clock moves only when a test says so: there is nothing to wait for.
+  if (deadline && !rd::clock().isManual()) ms = std::max<long long>(0, *deadline - rd::clock().now());
+  if (ms == 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  } else {
+    if (ms > 0) deadline_.start(static_cast<int>(std::min<long long>(ms, INT_MAX)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    deadline_.stop();
+  }
+  // processEvents outside exec() leaves deleteLater objects alone.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WidgetScreen::wake() {
+  if (!wakePending_.exchange(true)) QCoreApplication::postEvent(waker_.get(), new QEvent(QEvent::User));
+}
+
+SIZE WidgetScreen::screenSize() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return Screen::screenSize();
+  QSize size = s->geometry().size();
+  return SIZE{size.width(), size.height()};
+}
+
+SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const {
+  return baseUnitsOf(templateFont(font, pointSize));
+}
+
+int WidgetScreen::menuBarHeight() const { return QFontMetrics(systemFont()).height() + 6; }
+
+void WidgetScreen::trayChanged() { tray_->update(); }
+
+void WidgetScreen::flash(HWND window) {
+  if (TopWindow* t = top(window)) QApplication::alert(t);
+}
+
+void WidgetScreen::menuOpened(HMENU menu, int x, int y, UINT flags, HWND owner) {
+  flush();
+  menus_->open(menu, x, y, flags, owner);
+}
+
+void WidgetScreen::menuClosed(HMENU menu) { menus_->close(menu); }
+
+}  // namespace rd::qt
