@@ -97,7 +97,10 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
       if (GetFocus() != h) SetFocus(h);
-      if ((w = find(h)) != nullptr) w->edit.selStart = w->edit.selEnd = static_cast<int>(w->text.size());
+      if ((w = find(h)) != nullptr) {
+        w->edit.selStart = w->edit.selEnd = static_cast<int>(w->text.size());
+        notify(h, Change::State);
+      }
       return 0;
     case WM_SETFOCUS:
       notifyParent(h, EN_SETFOCUS);

@@ -1,5 +1,7 @@
 #include "platform/user/input.h"
 
+#include <optional>
+
 #include "platform/user/internal.h"
 #include "platform/user/view.h"
 
@@ -46,24 +48,44 @@ Result click(HWND control) {
   return {};
 }
 
-Result clickLine(HWND list, int line, bool doubleClick) {
-  if (Result r = canReach(list); !r) return r;
+// Where a line of a list is, scrolling it into view first as the user would.
+std::optional<LPARAM> linePosition(HWND list, int line, Result* why) {
+  if (Result r = canReach(list); !r) {
+    *why = r;
+    return std::nullopt;
+  }
   Window* w = find(list);
-  if (w->kind != rd::user::Kind::ListBox) return refused("not a list box");
-  if (line < 0 || line >= static_cast<int>(w->list.lines.size()))
-    return refused("the list has no line " + std::to_string(line));
+  if (w->kind != rd::user::Kind::ListBox) {
+    *why = refused("not a list box");
+    return std::nullopt;
+  }
+  if (line < 0 || line >= static_cast<int>(w->list.lines.size())) {
+    *why = refused("the list has no line " + std::to_string(line));
+    return std::nullopt;
+  }
   int height = rd::user::lineHeight(list);
   int visible = std::max(1, static_cast<int>(w->client.cy) / height);
   if (line < w->list.top || line >= w->list.top + visible) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
   w = find(list);
-  LPARAM pos = MAKELPARAM(4, static_cast<WORD>((line - w->list.top) * height + height / 2));
-  pressOn(list, pos);
-  PostMessageA(list, WM_LBUTTONDOWN, 1, pos);
-  PostMessageA(list, WM_LBUTTONUP, 0, pos);
-  if (doubleClick) {
-    PostMessageA(list, WM_LBUTTONDBLCLK, 1, pos);
-    PostMessageA(list, WM_LBUTTONUP, 0, pos);
-  }
+  return MAKELPARAM(4, static_cast<WORD>((line - w->list.top) * height + height / 2));
+}
+
+Result clickLine(HWND list, int line, bool doubleClick) {
+  Result why;
+  auto pos = linePosition(list, line, &why);
+  if (!pos) return why;
+  pressOn(list, *pos);
+  PostMessageA(list, WM_LBUTTONDOWN, 1, *pos);
+  PostMessageA(list, WM_LBUTTONUP, 0, *pos);
+  return doubleClick ? secondClick(list, line) : Result{};
+}
+
+Result secondClick(HWND list, int line) {
+  Result why;
+  auto pos = linePosition(list, line, &why);
+  if (!pos) return why;
+  PostMessageA(list, WM_LBUTTONDBLCLK, 1, *pos);
+  PostMessageA(list, WM_LBUTTONUP, 0, *pos);
   return {};
 }
 
@@ -107,6 +129,13 @@ Result altKey(HWND window, char letter) {
 Result character(HWND window, char c) {
   if (Result r = canReach(window); !r) return r;
   PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
+  return {};
+}
+
+Result activate(HWND window) {
+  if (Result r = canReach(window); !r) return r;
+  if (find(window)->isChild()) return refused("a control is not activated by itself");
+  if (GetActiveWindow() != window) rd::user::activate(window);
   return {};
 }
 

@@ -17,12 +17,16 @@ struct Result {
 
 Result click(HWND control);
 Result clickLine(HWND list, int line, bool doubleClick);
+// The second click of a double click, after clickLine reported the first.
+Result secondClick(HWND list, int line);
 Result pickEntry(HWND combo, int index);
 Result typeText(HWND edit, const std::string& text);  // focus, select all, then each character
 // A key on a top-level window: VK_RETURN, VK_ESCAPE, VK_TAB, VK_F1, or Alt + a letter.
 Result key(HWND window, UINT vk, bool shift = false);
 Result altKey(HWND window, char letter);
 Result character(HWND window, char c);
+// The window manager activated a top-level window.
+Result activate(HWND window);
 Result closeBox(HWND window);
 Result minimizeBox(HWND window);
 Result taskbarClick(HWND window);

@@ -20,10 +20,10 @@ QPalette systemPalette() {
     p.setColor(group, QPalette::Text, sysColor(COLOR_WINDOWTEXT));
     p.setColor(group, QPalette::ButtonText, sysColor(COLOR_BTNTEXT));
     p.setColor(group, QPalette::Light, sysColor(COLOR_BTNHIGHLIGHT));
-    p.setColor(group, QPalette::Midlight, sysColor(kColor3dLight));
+    p.setColor(group, QPalette::Midlight, sysColor(COLOR_3DLIGHT));
     p.setColor(group, QPalette::Mid, sysColor(COLOR_BTNSHADOW));
     p.setColor(group, QPalette::Dark, sysColor(COLOR_BTNSHADOW));
-    p.setColor(group, QPalette::Shadow, sysColor(kColor3dDkShadow));
+    p.setColor(group, QPalette::Shadow, sysColor(COLOR_3DDKSHADOW));
     p.setColor(group, QPalette::Highlight, sysColor(COLOR_HIGHLIGHT));
     p.setColor(group, QPalette::HighlightedText, sysColor(COLOR_HIGHLIGHTTEXT));
     p.setColor(group, QPalette::ToolTipBase, toQColor(GetSysColor(24)));

@@ -9,12 +9,6 @@
 
 namespace rd::qt {
 
-// System colour indexes that the platform header does not name.
-constexpr int kColorDesktop = 1;
-constexpr int kColorWindowFrame = 6;
-constexpr int kColor3dDkShadow = 21;
-constexpr int kColor3dLight = 22;
-
 QColor toQColor(COLORREF color);
 QColor sysColor(int index);
 

@@ -115,13 +115,13 @@ void ControlHost::paintEvent(QPaintEvent*) {
   switch (edge) {
     case Edge::Sunken2:
       frame(p, r, sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
-      frame(p, r.adjusted(1, 1, -1, -1), sysColor(kColor3dDkShadow), sysColor(kColor3dLight));
+      frame(p, r.adjusted(1, 1, -1, -1), sysColor(COLOR_3DDKSHADOW), sysColor(COLOR_3DLIGHT));
       break;
     case Edge::Sunken1:
       frame(p, r, sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
       break;
     case Edge::Black1:
-      p.setPen(sysColor(kColorWindowFrame));
+      p.setPen(sysColor(COLOR_WINDOWFRAME));
       p.drawRect(r.adjusted(0, 0, -1, -1));
       break;
     default:

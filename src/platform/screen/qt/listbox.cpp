@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QStyleOption>
-#include <QTimer>
 
 #include "platform/screen/qt/control.h"
 #include "platform/user/input.h"
@@ -48,11 +47,6 @@ class LineList final : public QAbstractScrollArea {
     int line = verticalScrollBar()->value() + at.y() / lineHeight_;
     return at.y() >= 0 && line < static_cast<int>(lines_.size()) ? line : -1;
   }
-  // The line the user pressed, shown selected until the platform's answer comes.
-  void setPressed(int line) {
-    pressed_ = line;
-    viewport()->update();
-  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -66,11 +60,10 @@ class LineList final : public QAbstractScrollArea {
     const QPalette& pal = palette();
     p.fillRect(viewport()->rect(), pal.color(QPalette::Base));
     int top = verticalScrollBar()->value();
-    int shownSel = pressed_ >= 0 ? pressed_ : sel_;
     int width = viewport()->width();
     for (int line = top, y = 0; line < static_cast<int>(lines_.size()) && y < viewport()->height(); ++line, y += lineHeight_) {
       QRect row(0, y, width, lineHeight_);
-      bool selected = line == shownSel;
+      bool selected = line == sel_;
       if (selected) p.fillRect(row, pal.color(QPalette::Highlight));
       p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
       p.drawText(row.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines_[line]);
@@ -94,7 +87,6 @@ class LineList final : public QAbstractScrollArea {
 
   QStringList lines_;
   int sel_ = -1;
-  int pressed_ = -1;
   int lineHeight_ = 13;
 };
 
@@ -102,36 +94,18 @@ class ListHost final : public ControlHost {
  public:
   ListHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), list_(new LineList) {
     setInner(list_);
-    pending_.setSingleShot(true);
-    QObject::connect(&pending_, &QTimer::timeout, list_, [this] { reportPending(false); });
   }
 
   bool mouse(QMouseEvent* event, QWidget* target) override {
     if (target != list_->viewport()) return false;  // the scroll bar scrolls the view
     QEvent::Type type = event->type();
-    if (event->button() != Qt::LeftButton || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
-      return true;
+    if (event->button() != Qt::LeftButton) return true;
     int line = list_->lineAt(event->position().toPoint());
-    if (pending_.isActive() && line == pendingLine_) {
-      reportPending(true);
-      toldTwice_ = type == QEvent::MouseButtonPress;  // Qt may follow with a double-click event
-      return true;
-    }
-    if (type == QEvent::MouseButtonDblClick && toldTwice_) {
-      toldTwice_ = false;
-      return true;
-    }
-    toldTwice_ = false;
-    if (pending_.isActive()) reportPending(false);
     if (line < 0) return true;
-    if (type == QEvent::MouseButtonDblClick) {
-      // A double click whose first click came before the wait began.
-      rd::input::clickLine(hwnd(), line, true);
-      return true;
-    }
-    pendingLine_ = line;
-    list_->setPressed(line);
-    pending_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    // Qt reports a double click as press, release, double click, release: the first
+    // click goes at once, the second as the double click's own.
+    if (type == QEvent::MouseButtonPress) rd::input::clickLine(hwnd(), line, false);
+    else if (type == QEvent::MouseButtonDblClick) rd::input::secondClick(hwnd(), line);
     return true;
   }
 
@@ -151,18 +125,7 @@ class ListHost final : public ControlHost {
   }
 
  private:
-  void reportPending(bool doubleClick) {
-    pending_.stop();
-    int line = pendingLine_;
-    pendingLine_ = -1;
-    list_->setPressed(-1);
-    if (line >= 0) rd::input::clickLine(hwnd(), line, doubleClick);
-  }
-
   LineList* list_;
-  QTimer pending_;
-  int pendingLine_ = -1;
-  bool toldTwice_ = false;
   int top_ = -1;
 };
 

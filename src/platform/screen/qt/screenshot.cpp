@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kFrame = 3;
 constexpr int kCaption = 18;
-constexpr int kColorActiveCaption = 2;
-constexpr int kColorInactiveCaption = 3;
-constexpr int kColorCaptionText = 9;
-constexpr int kColorInactiveCaptionText = 19;
 
 struct Placed {
   QImage image;
@@ -56,10 +52,10 @@ QImage framed(TopWindow* top, bool active) {
   image.fill(sysColor(COLOR_BTNFACE));
   QPainter p(&image);
   QRect outer = image.rect();
-  p.setPen(sysColor(kColor3dLight));
+  p.setPen(sysColor(COLOR_3DLIGHT));
   p.drawLine(outer.topLeft(), outer.topRight());
   p.drawLine(outer.topLeft(), outer.bottomLeft());
-  p.setPen(sysColor(kColor3dDkShadow));
+  p.setPen(sysColor(COLOR_3DDKSHADOW));
   p.drawLine(outer.bottomLeft(), outer.bottomRight());
   p.drawLine(outer.topRight(), outer.bottomRight());
   p.setPen(sysColor(COLOR_BTNHIGHLIGHT));
@@ -77,10 +73,10 @@ QImage framed(TopWindow* top, bool active) {
   bar.icon = top->windowIcon();
   bar.titleBarState = active ? Qt::WindowActive : Qt::WindowNoState;
   bar.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
-  bar.palette.setColor(QPalette::Highlight, sysColor(active ? kColorActiveCaption : kColorInactiveCaption));
-  bar.palette.setColor(QPalette::HighlightedText, sysColor(active ? kColorCaptionText : kColorInactiveCaptionText));
-  bar.palette.setColor(QPalette::Window, sysColor(kColorInactiveCaption));
-  bar.palette.setColor(QPalette::WindowText, sysColor(kColorInactiveCaptionText));
+  bar.palette.setColor(QPalette::Highlight, sysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  bar.palette.setColor(QPalette::HighlightedText, sysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+  bar.palette.setColor(QPalette::Window, sysColor(COLOR_INACTIVECAPTION));
+  bar.palette.setColor(QPalette::WindowText, sysColor(COLOR_INACTIVECAPTIONTEXT));
   bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint;
   bar.subControls = QStyle::SC_TitleBarLabel;
   if (w->style & WS_SYSMENU) {
@@ -142,7 +138,7 @@ QImage grabDesktop() {
   for (const auto& l : layers) bounds |= QRect(l.at, l.image.size());
   bounds.adjust(-16, -16, 16, 16);
   QImage desktop(bounds.size(), QImage::Format_RGB32);
-  desktop.fill(sysColor(kColorDesktop));
+  desktop.fill(sysColor(COLOR_DESKTOP));
   QPainter painter(&desktop);
   for (const auto& l : layers) painter.drawImage(l.at - bounds.topLeft(), l.image);
   return desktop;

@@ -116,6 +116,9 @@ void TopWindow::closeEvent(QCloseEvent* event) {
 
 void TopWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  // The window manager made this window the active one (a click on its frame, Alt+Tab):
+  // the platform's activation follows, so that keys go where the user looks.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) rd::input::activate(hwnd_);
   if (event->type() != QEvent::WindowStateChange) return;
   rd::user::Window* w = rd::user::find(hwnd_);
   if (!w || !w->visible() || isMinimized() == w->minimized) return;
@@ -128,7 +131,7 @@ void TopWindow::changeEvent(QEvent* event) {
 void TopWindow::paintEvent(QPaintEvent*) {
   if (!border_) return;
   QPainter p(this);
-  p.setPen(sysColor(kColorWindowFrame));
+  p.setPen(sysColor(COLOR_WINDOWFRAME));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
