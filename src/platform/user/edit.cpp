@@ -110,14 +110,9 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_PAINT: {
-      // Ask the parent for the colours, as an edit does before it draws its text.
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (HWND parent = w->parent) SendMessageA(parent, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h));
-      EndPaint(h, &ps);
+    case WM_PAINT:
+      paintWithParentColors(h, WM_CTLCOLOREDIT);
       return 0;
-    }
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }

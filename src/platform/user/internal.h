@@ -62,6 +62,10 @@ int findLine(const std::vector<std::string>& lines, int start, const char* text,
 LRESULT copyLine(const std::vector<std::string>& lines, WPARAM index, LPARAM buffer);
 // Private message of our combo box: the user picks entry wParam in the dropped list.
 constexpr UINT kComboPick = WM_USER + 0x300;
+// A control's paint: the parent is asked for its colours (WM_CTLCOLOR*, none when 0), as
+// a control does before it draws.
+void paintWithParentColors(HWND control, UINT ctlColorMessage);
+
 inline bool isCtlColorMessage(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
 
 // Posted keyboard input goes to the window with the focus when it is taken from the queue.

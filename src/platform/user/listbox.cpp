@@ -192,13 +192,9 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (HWND parent = w->parent) SendMessageA(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h));
-      EndPaint(h, &ps);
+    case WM_PAINT:
+      paintWithParentColors(h, WM_CTLCOLORLISTBOX);
       return 0;
-    }
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }

@@ -61,6 +61,15 @@ int ReleaseDC(HWND, HDC dc) {
 
 namespace rd::user {
 
+void paintWithParentColors(HWND control, UINT ctlColorMessage) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(control, &ps);
+  Window* w = find(control);
+  if (w && w->parent && ctlColorMessage)
+    SendMessageA(w->parent, ctlColorMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+  EndPaint(control, &ps);
+}
+
 std::vector<rd::gdi::DrawOp> lastPaint(HWND hwnd) {
   auto it = lastPaints().find(hwnd);
   return it == lastPaints().end() ? std::vector<rd::gdi::DrawOp>{} : it->second;

@@ -46,14 +46,10 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (w->parent && type != SS_ICON && type != SS_BITMAP)
-        SendMessageA(w->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h));
-      EndPaint(h, &ps);
+    case WM_PAINT:
+      // Pictures draw themselves; texts ask the parent for their colours first.
+      paintWithParentColors(h, type != SS_ICON && type != SS_BITMAP ? WM_CTLCOLORSTATIC : 0);
       return 0;
-    }
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }
