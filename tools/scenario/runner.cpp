@@ -292,8 +292,14 @@ void Runner::check(const Line& line) {
   if (name == "expect") {
     State state = collect(context());
     if (!running_ && !snapshot_.empty()) state = mergeSnapshot(state, snapshot_);
-    std::string actual = valueOf(state, line.words[1]);
-    if (actual != line.words[2])
+    // Controls may be named or numbered: ctl.1004 is ctl.IDC_TRACKLIST, focus 1004 too.
+    std::string key = line.words[1], wanted = line.words[2];
+    if (key.rfind("ctl.", 0) == 0)
+      if (auto id = idByName(key.substr(4))) key = "ctl." + nameOfControl(*id);
+    std::string actual = valueOf(state, key);
+    if (key == "focus")
+      if (auto id = idByName(wanted)) wanted = nameOfControl(*id);
+    if (actual != wanted)
       fail(line, "expect " + line.words[1] + " " + asWord(line.words[2]) + ": is " + asWord(actual));
   } else if (name == "expect-event") {
     if (countEvents(line.rest) == 0) {
