@@ -116,7 +116,6 @@ Runner::Flow Runner::world(const Line& line) {
 }
 
 void Runner::start(const Line& line) {
-  started_ = true;
   int count = 0;
   const RDRESOURCE* resources = RondiskResources(&count);
   HINSTANCE instance = RdRegisterModule(exePath_.c_str(), resources, count);

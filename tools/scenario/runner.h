@@ -55,7 +55,6 @@ class Runner {
   size_t next_ = 0;
   int expects_ = 0;
   int failures_ = 0;
-  bool started_ = false;
   bool running_ = false;
   bool muted_ = false;
   std::optional<rd::Millis> advanceTarget_;

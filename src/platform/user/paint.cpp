@@ -31,7 +31,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (!paint || !paint->hdc) return TRUE;
   std::vector<rd::gdi::DrawOp> drawn;
   rd::gdi::releaseDc(paint->hdc, &drawn);
-  if (find(hwnd)) lastPaints()[hwnd] = std::move(drawn);
+  auto& paints = lastPaints();
+  // Windows that are gone take their last paint with them.
+  for (auto it = paints.begin(); it != paints.end();) it = find(it->first) ? std::next(it) : paints.erase(it);
+  if (find(hwnd)) paints[hwnd] = std::move(drawn);
   return TRUE;
 }
 
