@@ -13,11 +13,11 @@
 #include "platform/kernel/commandline.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
-#include "platform/mci/choose.h"
-#include "platform/screen/screen.h"
+#include "platform/mci/drives/choice/choose.h"
+#include "platform/user/screen.h"
 #include "res/resources.h"
 #ifdef RONDISK_HAVE_QT
-#include "platform/screen/qt/qtscreen.h"
+#include "screens/qt/qtscreen.h"
 #endif
 
 namespace {

@@ -1,7 +1,7 @@
 // RONDISK_AUDIO's forms, and the one handler for what the libraries say.
 #include <gtest/gtest.h>
 
-#include "platform/audio/choice.h"
+#include "platform/audio/choice/choice.h"
 #include "platform/audio/libmessages.h"
 
 using rd::audio::SinkSetting;

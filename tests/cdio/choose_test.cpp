@@ -4,7 +4,7 @@
 
 #include "fixture.h"
 #include "platform/kernel/paths.h"
-#include "platform/mci/choose.h"
+#include "platform/mci/drives/choice/choose.h"
 #include "platform/mci/drives/cdio/open.h"
 
 TEST_F(CdioTest, DriveChoice) {

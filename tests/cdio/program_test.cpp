@@ -14,7 +14,7 @@
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/cdio/cdiodrive.h"
-#include "platform/screen/screen.h"
+#include "platform/user/screen.h"
 #include "platform/user/input.h"
 #include "res/resource.h"
 #include "res/resources.h"

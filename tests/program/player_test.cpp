@@ -18,7 +18,7 @@
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/sim/simdrive.h"
-#include "platform/screen/screen.h"
+#include "platform/user/screen.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/user/window.h"

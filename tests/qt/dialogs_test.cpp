@@ -9,7 +9,7 @@
 
 #include "pixels.h"
 #include "platform/gdi/gdi.h"
-#include "platform/screen/qt/qtview.h"
+#include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
 #include "session.h"

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/screen/qt/qtview.h"
+#include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
 #include "session.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/screen/qt/qtscreen.h"
+#include "screens/qt/qtscreen.h"
 
 namespace {
 

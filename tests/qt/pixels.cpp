@@ -8,7 +8,7 @@
 #include <QStyleOption>
 #include <cmath>
 
-#include "platform/screen/qt/qtview.h"
+#include "screens/qt/qtview.h"
 #include "platform/user/window.h"
 
 namespace qttest {

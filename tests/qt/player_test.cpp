@@ -6,7 +6,7 @@
 
 #include "pixels.h"
 #include "platform/gdi/gdi.h"
-#include "platform/screen/qt/qtview.h"
+#include "screens/qt/qtview.h"
 #include "platform/user/window.h"
 #include "res/resource.h"
 #include "session.h"

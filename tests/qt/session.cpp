@@ -16,7 +16,7 @@
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/registry/store.h"
-#include "platform/screen/qt/qtview.h"
+#include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resources.h"
 

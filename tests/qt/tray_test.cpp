@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "pixels.h"
-#include "platform/screen/qt/qtscreen.h"
-#include "platform/screen/qt/qtview.h"
+#include "screens/qt/qtscreen.h"
+#include "screens/qt/qtview.h"
 #include "res/resource.h"
 #include "session.h"
 

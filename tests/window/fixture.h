@@ -12,7 +12,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/trace.h"
-#include "platform/screen/screen.h"
+#include "platform/user/screen.h"
 #include "platform/winapi.h"
 
 namespace rd::test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/clock.h"
-#include "platform/screen/headless/headless.h"
+#include "screens/headless/headless.h"
 #include "script.h"
 #include "state.h"
 

@@ -6,7 +6,7 @@
 #include "platform/api/kernel.h"
 #include "platform/api/user.h"
 #include "platform/base/trace.h"
-#include "platform/screen/screen.h"
+#include "platform/user/screen.h"
 
 namespace rd::shell {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/api/user.h"
-#include "platform/screen/screen.h"
+#include "platform/user/screen.h"
 
 namespace rd::user {
 

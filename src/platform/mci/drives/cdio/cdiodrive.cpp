@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/api/mci.h"
-#include "platform/audio/choice.h"
+#include "platform/audio/choice/choice.h"
 #include "platform/audio/null/nullsink.h"
 #include "platform/base/diag.h"
 #include "platform/base/mainthread.h"

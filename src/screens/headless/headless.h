@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/screen/screen.h"
+#include "platform/user/screen.h"
 
 namespace rd {
 

@@ -8,8 +8,8 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
-#include "platform/screen/qt/control.h"
-#include "platform/screen/qt/pictures.h"
+#include "screens/qt/control.h"
+#include "screens/qt/pictures.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
 

@@ -1,4 +1,4 @@
-#include "platform/mci/choose.h"
+#include "platform/mci/drives/choice/choose.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/screen/qt/style.h"
+#include "screens/qt/style.h"
 
 #include <QPainter>
 #include <QProxyStyle>

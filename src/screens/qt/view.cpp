@@ -1,8 +1,8 @@
 // The accessors of qtview.h over the screen in use.
-#include "platform/screen/qt/fonts.h"
-#include "platform/screen/qt/qtview.h"
-#include "platform/screen/qt/tray.h"
-#include "platform/screen/qt/widgetscreen.h"
+#include "screens/qt/fonts.h"
+#include "screens/qt/qtview.h"
+#include "screens/qt/tray.h"
+#include "screens/qt/widgetscreen.h"
 
 namespace rd::qt {
 

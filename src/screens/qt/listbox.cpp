@@ -9,7 +9,7 @@
 #include <QStyleHints>
 #include <QStyleOption>
 
-#include "platform/screen/qt/control.h"
+#include "screens/qt/control.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
 #include "platform/winapi.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "platform/api/types.h"
-#include "platform/screen/qt/colors.h"
+#include "screens/qt/colors.h"
 #include "platform/user/window.h"
 
 namespace rd::qt {

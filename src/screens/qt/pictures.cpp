@@ -1,4 +1,4 @@
-#include "platform/screen/qt/pictures.h"
+#include "screens/qt/pictures.h"
 
 namespace rd::qt {
 

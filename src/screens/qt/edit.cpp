@@ -3,7 +3,7 @@
 // filter); the line edit never changes its own text.
 #include <QLineEdit>
 
-#include "platform/screen/qt/control.h"
+#include "screens/qt/control.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
 

@@ -1,4 +1,4 @@
-#include "platform/audio/choice.h"
+#include "platform/audio/choice/choice.h"
 
 #include <cstdlib>
 

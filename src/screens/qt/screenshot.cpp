@@ -1,7 +1,7 @@
 // Pictures of the program's windows: one window as it shows, or all of them on a
 // desktop, each in a Windows 95 frame and caption (drawn by the style, as a window
 // manager would), for runs without a screen.
-#include "platform/screen/qt/screenshot.h"
+#include "screens/qt/screenshot.h"
 
 #include <QPainter>
 #include <QStyleOptionTitleBar>
@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/screen/qt/colors.h"
-#include "platform/screen/qt/pictures.h"
-#include "platform/screen/qt/qtview.h"
-#include "platform/screen/qt/widgetscreen.h"
+#include "screens/qt/colors.h"
+#include "screens/qt/pictures.h"
+#include "screens/qt/qtview.h"
+#include "screens/qt/widgetscreen.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {

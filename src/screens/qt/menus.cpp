@@ -1,9 +1,9 @@
-#include "platform/screen/qt/menus.h"
+#include "screens/qt/menus.h"
 
 #include <QTimer>
 
-#include "platform/screen/qt/fonts.h"
-#include "platform/screen/qt/pictures.h"
+#include "screens/qt/fonts.h"
+#include "screens/qt/pictures.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/screen/screen.h"
+#include "platform/user/screen.h"
 
 namespace rd::qt {
 

@@ -1,7 +1,7 @@
-#include "platform/screen/qt/tray.h"
+#include "screens/qt/tray.h"
 
 #include "platform/base/diag.h"
-#include "platform/screen/qt/pictures.h"
+#include "screens/qt/pictures.h"
 #include "platform/shell/tray.h"
 #include "platform/winapi.h"
 

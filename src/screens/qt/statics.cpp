@@ -2,8 +2,8 @@
 // their real size. Statics take no clicks: those reach their window.
 #include <QPainter>
 
-#include "platform/screen/qt/control.h"
-#include "platform/screen/qt/pictures.h"
+#include "screens/qt/control.h"
+#include "screens/qt/pictures.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {

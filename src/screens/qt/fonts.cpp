@@ -1,4 +1,4 @@
-#include "platform/screen/qt/fonts.h"
+#include "screens/qt/fonts.h"
 
 #include <QFontMetrics>
 #include <map>

@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
-#include "platform/screen/qt/control.h"
+#include "screens/qt/control.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"

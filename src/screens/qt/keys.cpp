@@ -1,4 +1,4 @@
-#include "platform/screen/qt/inputfilter.h"
+#include "screens/qt/inputfilter.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
 

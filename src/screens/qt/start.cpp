@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/kernel/paths.h"
-#include "platform/screen/qt/colors.h"
-#include "platform/screen/qt/fonts.h"
-#include "platform/screen/qt/qtscreen.h"
-#include "platform/screen/qt/screenshot.h"
-#include "platform/screen/qt/style.h"
-#include "platform/screen/qt/widgetscreen.h"
+#include "screens/qt/colors.h"
+#include "screens/qt/fonts.h"
+#include "screens/qt/qtscreen.h"
+#include "screens/qt/screenshot.h"
+#include "screens/qt/style.h"
+#include "screens/qt/widgetscreen.h"
 
 namespace rd::qt {
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/screen/qt/widgetscreen.h"
+#include "screens/qt/widgetscreen.h"
 
 #include <QFontMetrics>
 #include <QScreen>
 #include <climits>
 
-#include "platform/screen/qt/fonts.h"
-#include "platform/screen/qt/inputfilter.h"
-#include "platform/screen/qt/menus.h"
-#include "platform/screen/qt/tray.h"
+#include "screens/qt/fonts.h"
+#include "screens/qt/inputfilter.h"
+#include "screens/qt/menus.h"
+#include "screens/qt/tray.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
 

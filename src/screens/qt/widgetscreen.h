@@ -14,9 +14,9 @@
 #include <memory>
 #include <set>
 
-#include "platform/screen/qt/control.h"
-#include "platform/screen/qt/topwindow.h"
-#include "platform/screen/screen.h"
+#include "screens/qt/control.h"
+#include "screens/qt/topwindow.h"
+#include "platform/user/screen.h"
 
 namespace rd::qt {
 

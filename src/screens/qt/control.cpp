@@ -1,8 +1,8 @@
-#include "platform/screen/qt/control.h"
+#include "screens/qt/control.h"
 
 #include <QPainter>
 
-#include "platform/screen/qt/style.h"
+#include "screens/qt/style.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {

@@ -1,14 +1,14 @@
-#include "platform/screen/qt/topwindow.h"
+#include "screens/qt/topwindow.h"
 
 #include <QCloseEvent>
 #include <QPainter>
 #include <QWindow>
 
-#include "platform/screen/qt/control.h"
-#include "platform/screen/qt/fonts.h"
-#include "platform/screen/qt/pictures.h"
-#include "platform/screen/qt/style.h"
-#include "platform/screen/qt/widgetscreen.h"
+#include "screens/qt/control.h"
+#include "screens/qt/fonts.h"
+#include "screens/qt/pictures.h"
+#include "screens/qt/style.h"
+#include "screens/qt/widgetscreen.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
 

@@ -1,4 +1,4 @@
-#include "platform/screen/qt/colors.h"
+#include "screens/qt/colors.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/winapi.h"

@@ -1,11 +1,11 @@
-#include "platform/screen/qt/inputfilter.h"
+#include "screens/qt/inputfilter.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "platform/screen/qt/control.h"
-#include "platform/screen/qt/topwindow.h"
+#include "screens/qt/control.h"
+#include "screens/qt/topwindow.h"
 #include "platform/user/input.h"
 
 namespace rd::qt {
