@@ -164,6 +164,12 @@ int CPlayerDlg::StopPlay() {
   mciSendStringA("STOP cdaudio wait", NULL, 0, NULL);
   MCIERROR dwReturn = mciSendCommandA(m_wDeviceID, MCI_CLOSE, MCI_WAIT, 0);
   m_bPlaying = 0;
+  // Whatever play was held has ended now, so every notification still queued belongs to
+  // an ended play; left in the queue, it would arrive after a following PlayTrack and be
+  // taken for the end of the new track.
+  MSG msg;
+  while (::PeekMessageA(&msg, m_hWnd, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
+  }
   return static_cast<int>(dwReturn);
 }
 
