@@ -1,6 +1,7 @@
 // Icons: decoding .ico files (BMP- and PNG-coded images, masks), damaged files,
 // the choice of image by size, and LoadIconA / DestroyIcon.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -141,7 +142,7 @@ TEST(IconDecode, DamagedFilesFailCleanly) {
       {"top-down image", [&](Bytes& b) { put32(b, 38 + 8, static_cast<std::uint32_t>(-32)); }},
       {"huge image", [&](Bytes& b) { put32(b, 38 + 4, 0x7FFFFFFF); }},
       {"8-bit pixels past the image", [&](Bytes& b) { put32(b, 38 + 32, 16), put16(b, 38 + 14, 8); }},
-      {"bad PNG checksum", [&](Bytes& b) { b[png + 20] ^= 1; }},
+      {"bad PNG checksum", [&](Bytes& b) { b[png + 8 + 8 + 13] ^= 1; }},  // IHDR's, all else right
       {"PNG cut after its signature", [&](Bytes& b) { put32(b, e1 + 8, 8); }},
   };
   for (const Case& c : cases) {
@@ -157,17 +158,17 @@ TEST(IconDecode, DamagedFilesFailCleanly) {
 TEST(IconDecode, DamagedPngStreamsFail) {
   // Each change keeps the chunk checksums right, so the damage is in the pixels.
   auto reseal = [](Bytes& png) {
-    std::size_t idat = 8 + 25;  // the IDAT chunk follows IHDR
-    std::uint32_t length = (png[idat] << 24) | (png[idat + 1] << 16) | (png[idat + 2] << 8) | png[idat + 3];
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = idat + 4; i < idat + 8 + length; ++i) {
-      crc ^= png[i];
-      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+      std::uint32_t length = (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+      auto crc = static_cast<std::uint32_t>(crc32_z(0, png.data() + at + 4, length + 4));
+      std::size_t end = at + 8 + length;
+      for (int i = 0; i < 4; ++i) png[end + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+      at = end + 4;
     }
-    crc ^= 0xFFFFFFFF;
-    std::size_t at = idat + 8 + length;
-    for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
   };
+  Bytes resealed = kRgbaLarge;
+  reseal(resealed);
+  ASSERT_TRUE(rd::gdi::decodeIco(icoFile({pngEntry(resealed, 24)})));
   const std::size_t stream = 8 + 25 + 8;  // the zlib stream inside IDAT
   struct Case {
     const char* name;
@@ -178,6 +179,8 @@ TEST(IconDecode, DamagedPngStreamsFail) {
       {"block type 3", [&](Bytes& b) { b[stream + 2] |= 0x06; }},
       {"a byte of the data", [&](Bytes& b) { b[stream + 20] ^= 0x55; }},
       {"the checksum", [&](Bytes& b) { b[b.size() - 12 - 5] ^= 0x01; }},
+      {"a row short of the header's height", [&](Bytes& b) { b[8 + 8 + 7] = 25; }},
+      {"a row past the header's height", [&](Bytes& b) { b[8 + 8 + 7] = 23; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

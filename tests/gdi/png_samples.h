@@ -1,7 +1,6 @@
 // PNG files made by zlib from rows whose filters go 0, 1, 2, 3, 4 in turn, so that
-// decoding them checks the inflater against a real compressor: kRgbaSmall and
-// kRgbaLarge use dynamic Huffman blocks, kPalette fixed ones, kRgbaStored stored
-// blocks. RGBA pixel (x, y) is samplePixel(x, y); kPalette's index is (x + y) % 4 into
+// decoding them undoes every filter: kRgbaSmall and kRgbaLarge use dynamic Huffman
+// blocks, kPalette fixed ones, kRgbaStored stored blocks. RGBA pixel (x, y) is samplePixel(x, y); kPalette's index is (x + y) % 4 into
 // red, green, blue, white with alphas 255, 128, 0 (white has none: opaque).
 // kSixteenBit is a 2 x 2 image with 16-bit samples.
 #pragma once

@@ -1,25 +1,20 @@
 // One Qt screen on the offscreen platform (no display needed) for the whole test
 // program, made before the first test and gone after the last.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "screens/qt/qtscreen.h"
+#include "support/qt_env.h"
 
 namespace {
 
 class OffscreenEnvironment final : public ::testing::Environment {
  public:
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char pattern[] = "/tmp/rondisk-qt-run-XXXXXX";
-    if (const char* dir = mkdtemp(pattern)) {
-      runtime_ = dir;
-      setenv("XDG_RUNTIME_DIR", dir, 1);
-    }
+    rd::test::useOffscreenPlatform();
+    runtime_ = std::make_unique<rd::test::RuntimeDir>("rondisk-qt-run");
     std::string problem;
     screen_ = rd::qt::createScreen(argc_, argv_, &problem);
     ASSERT_TRUE(screen_) << problem;
@@ -28,8 +23,7 @@ class OffscreenEnvironment final : public ::testing::Environment {
   void TearDown() override {
     rd::setScreen(nullptr);
     screen_.reset();
-    std::error_code ec;
-    if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ec);
+    runtime_.reset();
   }
 
  private:
@@ -37,7 +31,7 @@ class OffscreenEnvironment final : public ::testing::Environment {
   char name_[16] = "qt_screen_tests";
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<rd::Screen> screen_;
-  std::string runtime_;
+  std::unique_ptr<rd::test::RuntimeDir> runtime_;
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =

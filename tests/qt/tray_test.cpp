@@ -14,7 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@
 #include "screens/qt/qtview.h"
 #include "res/resource.h"
 #include "session.h"
+#include "support/qt_env.h"
 
 extern char** environ;
 
@@ -95,11 +96,7 @@ class TrayEnvironment final : public ::testing::Environment {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("DBUS_SESSION_BUS_ADDRESS");  // the icon goes to the X tray, not a D-Bus one
-    char pattern[] = "/tmp/rondisk-qt-run-XXXXXX";
-    if (const char* dir = mkdtemp(pattern)) {
-      runtime_ = dir;
-      setenv("XDG_RUNTIME_DIR", dir, 1);
-    }
+    runtime_ = std::make_unique<rd::test::RuntimeDir>("rondisk-qt-run");
     std::string problem;
     screen_ = rd::qt::createScreen(argc_, argv_, &problem);
     if (!screen_) {
@@ -121,8 +118,7 @@ class TrayEnvironment final : public ::testing::Environment {
     screen_.reset();
     stop(trayer_);
     stop(xvfb_);
-    std::error_code ec;
-    if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ec);
+    runtime_.reset();
   }
 
  private:
@@ -132,7 +128,7 @@ class TrayEnvironment final : public ::testing::Environment {
   char name_[16] = "qt_tray_tests";
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<rd::Screen> screen_;
-  std::string runtime_;
+  std::unique_ptr<rd::test::RuntimeDir> runtime_;
 };
 
 TrayEnvironment* TrayEnvironment::instance = nullptr;

@@ -37,7 +37,7 @@ void setEnv(const char* name, const std::string& value) { setenv(name, value.c_s
 void Runner::setUpEnvironment() {
   char pattern[] = "/tmp/rondisk-scenario-XXXXXX";
   if (!mkdtemp(pattern)) {
-    std::printf("ERROR %s: no temporary directory\n", script_.file.c_str());
+    std::printf("ERROR %s: no temporary directory\n", script_.name().c_str());
     std::fflush(stdout);
     _exit(2);
   }

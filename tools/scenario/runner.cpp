@@ -155,7 +155,7 @@ bool Runner::validate() {
   for (const auto& line : script_.lines) {
     std::string why;
     if (!validateLine(line, started, &why)) {
-      std::printf("%s:%d: %s\n", script_.file.c_str(), line.number, why.c_str());
+      std::printf("%s: %s\n", script_.at(line.number).c_str(), why.c_str());
       return false;
     }
     if (line.words[0] == "start") started = true;
@@ -164,7 +164,7 @@ bool Runner::validate() {
 }
 
 void Runner::run() {
-  std::printf("== %s\n", script_.file.c_str());
+  std::printf("== %s\n", script_.name().c_str());
   if (!validate()) {
     std::fflush(stdout);
     _exit(2);
@@ -210,11 +210,11 @@ Runner::Flow Runner::execute(const Line& line) {
 
 void Runner::fail(const Line& line, const std::string& why) {
   ++failures_;
-  std::printf("FAIL %s:%d: %s\n", script_.file.c_str(), line.number, why.c_str());
+  std::printf("FAIL %s: %s\n", script_.at(line.number).c_str(), why.c_str());
 }
 
 void Runner::abortLine(const Line& line, const std::string& why, int code) {
-  std::printf("%s %s:%d: %s\n", code == 2 ? "ERROR" : "FAIL", script_.file.c_str(), line.number, why.c_str());
+  std::printf("%s %s: %s\n", code == 2 ? "ERROR" : "FAIL", script_.at(line.number).c_str(), why.c_str());
   if (code == 1) ++failures_;
   if (code == 2) {
     std::fflush(stdout);
@@ -225,9 +225,9 @@ void Runner::abortLine(const Line& line, const std::string& why, int code) {
 
 void Runner::finish() {
   if (failures_)
-    std::printf("FAIL %s: %d of %d checks failed\n", script_.file.c_str(), failures_, expects_);
+    std::printf("FAIL %s: %d of %d checks failed\n", script_.name().c_str(), failures_, expects_);
   else
-    std::printf("PASS %s: %d checks\n", script_.file.c_str(), expects_);
+    std::printf("PASS %s: %d checks\n", script_.name().c_str(), expects_);
   std::fflush(stdout);
   if (holderPipe_ >= 0) close(holderPipe_);
   std::error_code ec;

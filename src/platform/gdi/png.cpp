@@ -1,5 +1,7 @@
 #include "platform/gdi/png.h"
 
+#include <zlib.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -7,28 +9,24 @@
 #include <vector>
 
 #include "platform/gdi/bytes.h"
-#include "platform/gdi/inflate.h"
 
 namespace rd::gdi::detail {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
+std::uint32_t crcOf(std::span<const std::uint8_t> data) {
+  return static_cast<std::uint32_t>(crc32_z(0, data.data(), data.size()));
 }
-constexpr auto kCrcTable = makeCrcTable();
 
-std::uint32_t crc32(std::span<const std::uint8_t> data) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::uint8_t b : data) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+// The image rows inside the IDAT stream, which must hold exactly `size` bytes; nullopt
+// for a damaged stream, a preset dictionary, a bad checksum or any other size.
+std::optional<std::vector<std::uint8_t>> inflateRows(std::span<const std::uint8_t> stream, std::size_t size) {
+  static_assert(sizeof(uLong) >= sizeof(std::size_t), "zlib's lengths hold every size");
+  std::vector<std::uint8_t> rows(size);
+  uLongf length = size;
+  if (uncompress(rows.data(), &length, stream.data(), stream.size()) != Z_OK || length != size) return std::nullopt;
+  return rows;
 }
 
 int channelsOf(int colorType) {
@@ -103,7 +101,7 @@ std::optional<Dib> decodePng(std::span<const std::uint8_t> data, DibError* error
     std::uint32_t length = in.be32(at);
     if (!in.has(at + 8, std::uint64_t{length} + 4)) return bad(DibError::Corrupt);
     auto typeAndData = in.sub(at + 4, std::size_t{length} + 4);
-    if (crc32(typeAndData) != in.be32(at + 8 + length)) return bad(DibError::Corrupt);
+    if (crcOf(typeAndData) != in.be32(at + 8 + length)) return bad(DibError::Corrupt);
     std::string type(reinterpret_cast<const char*>(in.at(at + 4)), 4);
     std::size_t body = at + 8;
     at = body + length + 4;
@@ -149,8 +147,8 @@ std::optional<Dib> decodePng(std::span<const std::uint8_t> data, DibError* error
   const std::size_t channels = static_cast<std::size_t>(channelsOf(colorType));
   const std::size_t rowBytes = std::size_t{width} * channels;
   const std::size_t expected = std::size_t{height} * (rowBytes + 1);
-  auto raw = inflateZlib(compressed, expected);
-  if (!raw || raw->size() != expected || !unfilter(*raw, height, rowBytes, channels)) return bad(DibError::Corrupt);
+  auto raw = inflateRows(compressed, expected);
+  if (!raw || !unfilter(*raw, height, rowBytes, channels)) return bad(DibError::Corrupt);
 
   Dib dib;
   dib.width = static_cast<int>(width);
