@@ -145,7 +145,6 @@ TEST_F(CdioTest, TrackPlayedThroughTheDeviceNotifiesSuccess) {
   auto drive = open(image);
   ASSERT_TRUE(drive);
   rd::mci::setDrive(drive);
-  HWND window = reinterpret_cast<HWND>(0x4321);
   MCI_OPEN_PARMSA open{};
   open.lpstrDeviceType = "cdaudio";
   ASSERT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), 0u);
@@ -158,7 +157,7 @@ TEST_F(CdioTest, TrackPlayedThroughTheDeviceNotifiesSuccess) {
   play.dwTo = MCI_MAKE_TMSF(4, 0, 0, 0);
   ASSERT_EQ(mciSendCommandA(open.wDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)),
             0u);
-  ASSERT_TRUE(pump.until([] { return !postedMessages().empty(); }));
+  ASSERT_TRUE(pump.until([&] { return !postedMessages().empty(); }));
   ASSERT_EQ(postedMessages().size(), 1u);
   EXPECT_EQ(postedMessages()[0].hwnd, window);
   EXPECT_EQ(postedMessages()[0].msg, static_cast<UINT>(MM_MCINOTIFY));
