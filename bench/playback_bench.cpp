@@ -160,7 +160,10 @@ bench::Cost wholePath(const fs::path& cue, const Options& o, Loop& loop) {
   }
   bool ended = false;
   Frame from = 150, to = 150 + static_cast<Frame>(o.seconds) * 75;
-  if (drive->play(from, to, [&](rd::mci::PlayEnd) { ended = true; }) != 0) {
+  if (drive->play(from, to, [&](rd::mci::PlayEnd) {
+        drive->release();
+        ended = true;
+      }) != 0) {
     std::fprintf(stderr, "rondisk-bench-playback: the play was refused\n");
     std::exit(1);
   }
@@ -182,6 +185,7 @@ std::vector<double> trackChanges(const fs::path& cue, const Options& o, Loop& lo
   int track = 2, last = 2 + o.changes;
   bool done = false;
   std::function<void(rd::mci::PlayEnd)> next = [&](rd::mci::PlayEnd how) {
+    drive->release();  // as the device does with the report of its play
     if (how != rd::mci::PlayEnd::Reached || track == last) {
       done = true;
       return;

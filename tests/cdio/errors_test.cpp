@@ -84,7 +84,7 @@ TEST_F(CdioTest, UnreadableSectorsEndThePlayWithFailed) {
   ASSERT_TRUE(drive);
   std::filesystem::resize_file(image.bin, 2352 * 100);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(drive->play(450, 600, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(450, 600, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(pump.ends, std::vector<rd::mci::PlayEnd>{rd::mci::PlayEnd::Failed});

@@ -1,32 +1,17 @@
-// A temporary directory for images and WAV files, the UI-thread pump with a manual clock,
-// and the cdaudio device with what it posted.
+// A temporary directory for images and WAV files and the UI-thread pump with a manual
+// clock, over the device fixture that the MCI tests share.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "imagegen.h"
-#include "platform/api/mci.h"
-#include "platform/api/messages.h"
 #include "platform/mci/drives/cdio/cdiodrive.h"
 #include "pump.h"
+#include "support/devicetest.h"
 
-struct Posted {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-// Filled by the PostMessageA these tests link in place of the window module's.
-std::vector<Posted>& postedMessages();
-
-class CdioTest : public ::testing::Test {
- protected:
-  void TearDown() override;
-
+class CdioTest : public DeviceTest {
  public:
   // Options whose sink records into `wav` (a fresh file at the first play).
   static rd::mci::CdioDriveOptions wavOptions(const std::filesystem::path& wav);
@@ -34,9 +19,6 @@ class CdioTest : public ::testing::Test {
   std::shared_ptr<rd::mci::CdioDrive> open(const cdiotest::Image& image, rd::mci::CdioDriveOptions options);
   std::shared_ptr<rd::mci::CdioDrive> open(const cdiotest::Image& image) { return open(image, wavOptions(wav())); }
   std::filesystem::path wav() const { return dir / "out.wav"; }
-
-  // A string command with its reply; the error is checked.
-  std::string send(const std::string& command);
 
   cdiotest::TempDir dir;
   cdiotest::Pump pump;

@@ -1,5 +1,6 @@
 // Plays of generated images into a WAV file: exactly the samples of [from, to), paced on
-// the clock, one end report on the UI thread; stops and superseding plays end at once.
+// the clock, one end report on the UI thread; stops and superseding plays end at once,
+// without a report.
 #include <chrono>
 
 #include "fixture.h"
@@ -35,7 +36,7 @@ TEST_F(CdioTest, PlaysExactlyTheRangeAndReportsOnTheUiThread) {
     ASSERT_TRUE(drive);
     pump.ends.clear();
     rd::Millis started = pump.clock()->now();
-    ASSERT_EQ(drive->play(r.from, r.to, pump.recorder()), 0u);
+    ASSERT_EQ(drive->play(r.from, r.to, pump.recorder(drive)), 0u);
     EXPECT_TRUE(drive->playing());
     ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
     EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Reached});
@@ -52,13 +53,13 @@ TEST_F(CdioTest, StopEndsThePlayAtOnce) {
   auto image = cdiotest::writeImage(dir.path(), "disc", kDisc);
   auto drive = open(image);
   ASSERT_TRUE(drive);
-  ASSERT_EQ(drive->play(484, 5084, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(484, 5084, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return drive->position() >= 784; }));
   auto before = std::chrono::steady_clock::now();
   drive->stop();
   auto took = std::chrono::steady_clock::now() - before;
   EXPECT_LT(took, std::chrono::milliseconds(50));
-  EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Stopped});
+  EXPECT_TRUE(pump.ends.empty());
   EXPECT_FALSE(drive->playing());
   Frame at = drive->position();
   EXPECT_GE(at, 784u);
@@ -68,7 +69,7 @@ TEST_F(CdioTest, StopEndsThePlayAtOnce) {
   std::vector<std::uint8_t> played = cdiotest::wavData(wav());
   pump.clock()->stepTowards(pump.clock()->now() + 120000);
   pump.runPosted();
-  EXPECT_EQ(pump.ends.size(), 1u);
+  EXPECT_TRUE(pump.ends.empty());
   EXPECT_EQ(drive->position(), at);
   EXPECT_EQ(cdiotest::wavData(wav()).size(), played.size());
   // What was played is the start of the range, whole sectors of it, up to the position.
@@ -77,22 +78,22 @@ TEST_F(CdioTest, StopEndsThePlayAtOnce) {
   EXPECT_GE(484 + sectors, at);
   EXPECT_TRUE(played == image.bytes(484, 484 + sectors));
   drive->stop();  // nothing runs: nothing happens
-  EXPECT_EQ(pump.ends.size(), 1u);
+  EXPECT_TRUE(pump.ends.empty());
 }
 
 TEST_F(CdioTest, NewPlaySupersedesTheRunningOne) {
   auto image = cdiotest::writeImage(dir.path(), "disc", kDisc);
   auto drive = open(image);
   ASSERT_TRUE(drive);
-  ASSERT_EQ(drive->play(484, 5084, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(484, 5084, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return drive->position() >= 600; }));
   std::size_t firstPart = cdiotest::wavData(wav()).size();
   auto before = std::chrono::steady_clock::now();
-  ASSERT_EQ(drive->play(5184, 5300, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(5184, 5300, pump.recorder(drive)), 0u);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
-  EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Stopped});
-  ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 2; }));
-  EXPECT_EQ(pump.ends, (std::vector<PlayEnd>{PlayEnd::Stopped, PlayEnd::Reached}));
+  EXPECT_TRUE(pump.ends.empty());
+  ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+  EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Reached});
   EXPECT_EQ(drive->position(), 5300u);
 
   std::vector<std::uint8_t> played = cdiotest::wavData(wav());
@@ -108,10 +109,10 @@ TEST_F(CdioTest, OpeningTheDoorStopsThePlay) {
   auto image = cdiotest::writeImage(dir.path(), "disc", kDisc);
   auto drive = open(image);
   ASSERT_TRUE(drive);
-  ASSERT_EQ(drive->play(484, 5084, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(484, 5084, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return drive->position() >= 500; }));
   EXPECT_EQ(drive->openDoor(), 0u);
-  EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Stopped});
+  EXPECT_TRUE(pump.ends.empty());
   EXPECT_FALSE(drive->playing());
 }
 
@@ -119,7 +120,7 @@ TEST_F(CdioTest, DataTrackSectorsPlayAsSilence) {
   auto image = cdiotest::writeImage(dir.path(), "mixed", {{{300, false}, {225}}});
   auto drive = open(image);
   ASSERT_TRUE(drive);
-  ASSERT_EQ(drive->play(440, 460, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(440, 460, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
   std::vector<std::uint8_t> played = cdiotest::wavData(wav());
   std::vector<std::uint8_t> expected(10 * 2352, 0);  // the last 10 sectors of the data track
@@ -133,7 +134,7 @@ TEST_F(CdioTest, RangesOutsideTheDiscAreRefused) {
   auto drive = open(image);
   ASSERT_TRUE(drive);
   const std::pair<Frame, Frame> bad[] = {{150, 300}, {182, 190}, {300, 300}, {400, 300}, {5500, 5597}};
-  for (auto [from, to] : bad) EXPECT_EQ(drive->play(from, to, pump.recorder()), MCIERR_OUTOFRANGE) << from << " " << to;
+  for (auto [from, to] : bad) EXPECT_EQ(drive->play(from, to, pump.recorder(drive)), MCIERR_OUTOFRANGE) << from << " " << to;
   EXPECT_FALSE(drive->playing());
   EXPECT_TRUE(pump.ends.empty());
 }
@@ -145,7 +146,6 @@ TEST_F(CdioTest, TrackPlayedThroughTheDeviceNotifiesSuccess) {
   auto drive = open(image);
   ASSERT_TRUE(drive);
   rd::mci::setDrive(drive);
-  HWND window = reinterpret_cast<HWND>(0x4321);
   MCI_OPEN_PARMSA open{};
   open.lpstrDeviceType = "cdaudio";
   ASSERT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), 0u);
@@ -158,13 +158,38 @@ TEST_F(CdioTest, TrackPlayedThroughTheDeviceNotifiesSuccess) {
   play.dwTo = MCI_MAKE_TMSF(4, 0, 0, 0);
   ASSERT_EQ(mciSendCommandA(open.wDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)),
             0u);
-  ASSERT_TRUE(pump.until([] { return !postedMessages().empty(); }));
+  ASSERT_TRUE(pump.until([&] { return !postedMessages().empty(); }));
   ASSERT_EQ(postedMessages().size(), 1u);
   EXPECT_EQ(postedMessages()[0].hwnd, window);
   EXPECT_EQ(postedMessages()[0].msg, static_cast<UINT>(MM_MCINOTIFY));
   EXPECT_EQ(postedMessages()[0].wParam, static_cast<WPARAM>(MCI_NOTIFY_SUCCESSFUL));
   EXPECT_TRUE(cdiotest::wavData(wav()) == image.bytes(5084, 5184));
   EXPECT_EQ(mciSendCommandA(open.wDeviceID, MCI_CLOSE, MCI_WAIT, 0), 0u);
+}
+
+// A stop between a play's end and its report: the device posts the stop's notification,
+// the head stays at the end, and the report that was on its way ends nothing, not even
+// the next play.
+TEST_F(CdioTest, ReportOfAPlayStoppedMeanwhileIsDropped) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", kDisc);
+  auto drive = open(image);
+  ASSERT_TRUE(drive);
+  rd::mci::setDrive(drive);
+  send("open cdaudio");
+  const char* play = "play cdaudio from 0:06:34 to 0:06:46 notify";  // 484 to 496
+  ASSERT_EQ(mciSendStringA(play, nullptr, 0, window), 0u);
+  ASSERT_TRUE(pump.untilPosted());
+  send("stop cdaudio");
+  EXPECT_EQ(send("status cdaudio mode"), "stopped");
+  EXPECT_EQ(send("status cdaudio position"), "00:06:46");
+
+  ASSERT_EQ(mciSendStringA(play, nullptr, 0, window), 0u);
+  pump.runPosted();  // the first play's report
+  EXPECT_EQ(notifications(), std::vector<WPARAM>{MCI_NOTIFY_ABORTED});
+  EXPECT_EQ(send("status cdaudio mode"), "playing");
+  ASSERT_TRUE(pump.until([&] { return notifications().size() == 2; }));
+  EXPECT_EQ(notifications(), (std::vector<WPARAM>{MCI_NOTIFY_ABORTED, MCI_NOTIFY_SUCCESSFUL}));
+  send("close cdaudio");
 }
 
 // The real clock: the play takes as long as its music, and a stop is still at once.
@@ -174,7 +199,7 @@ TEST_F(CdioTest, OnTheSystemClockPlaysInRealTime) {
   auto drive = open(image);
   ASSERT_TRUE(drive);
   auto before = std::chrono::steady_clock::now();
-  ASSERT_EQ(drive->play(484, 522, realTime.recorder()), 0u);  // 38 frames: 507 ms
+  ASSERT_EQ(drive->play(484, 522, realTime.recorder(drive)), 0u);  // 38 frames: 507 ms
   ASSERT_TRUE(realTime.until([&] { return !realTime.ends.empty(); }, std::chrono::seconds(5)));
   auto took = std::chrono::steady_clock::now() - before;
   EXPECT_EQ(realTime.ends, std::vector<PlayEnd>{PlayEnd::Reached});
@@ -182,10 +207,10 @@ TEST_F(CdioTest, OnTheSystemClockPlaysInRealTime) {
   EXPECT_LT(took, std::chrono::milliseconds(1500));
   EXPECT_TRUE(cdiotest::wavData(wav()) == image.bytes(484, 522));
 
-  ASSERT_EQ(drive->play(484, 5084, realTime.recorder()), 0u);
+  ASSERT_EQ(drive->play(484, 5084, realTime.recorder(drive)), 0u);
   ASSERT_TRUE(realTime.until([&] { return drive->position() > 484; }, std::chrono::seconds(5)));
   before = std::chrono::steady_clock::now();
   drive->stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
-  EXPECT_EQ(realTime.ends, (std::vector<PlayEnd>{PlayEnd::Reached, PlayEnd::Stopped}));
+  EXPECT_EQ(realTime.ends, std::vector<PlayEnd>{PlayEnd::Reached});
 }

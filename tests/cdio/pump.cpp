@@ -27,10 +27,18 @@ Pump::~Pump() {
 void Pump::runPosted() { rd::mainthread::runPending(); }
 
 bool Pump::until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  return run(done, limit, true);
+}
+
+bool Pump::untilPosted(std::chrono::milliseconds limit) {
+  return run([] { return rd::mainthread::hasPending(); }, limit, false);
+}
+
+bool Pump::run(const std::function<bool()>& done, std::chrono::milliseconds limit, bool runTasks) {
   using Steady = std::chrono::steady_clock;
   auto deadline = Steady::now() + limit;
   for (;;) {
-    rd::mainthread::runPending();
+    if (runTasks) rd::mainthread::runPending();
     if (done()) return true;
     if (manual_) {
       if (auto next = manual_->nextAlarm()) {
@@ -46,16 +54,18 @@ bool Pump::until(const std::function<bool()>& done, std::chrono::milliseconds li
     wake_ = false;
     lock.unlock();
     if (Steady::now() >= deadline) {
-      rd::mainthread::runPending();
+      if (runTasks) rd::mainthread::runPending();
       return done();
     }
   }
 }
 
-rd::mci::CdDrive::EndReport Pump::recorder() {
-  return [this](rd::mci::PlayEnd how) {
+rd::mci::CdDrive::EndReport Pump::recorder(const std::shared_ptr<rd::mci::CdDrive>& drive) {
+  std::weak_ptr<rd::mci::CdDrive> weak = drive;
+  return [this, weak, releases = drive != nullptr](rd::mci::PlayEnd how) {
     ends.push_back(how);
     if (std::this_thread::get_id() != ui_) allOnUiThread = false;
+    if (auto d = weak.lock(); releases && d) d->release();
   };
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,15 +29,21 @@ class Pump {
   // Runs until `done` holds. False when it does not: on the manual clock when the playback
   // thread has gone quiet for `limit`, on the system clock after `limit`.
   bool until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Runs until the playback thread has posted something, and leaves it unrun: a report
+  // still on its way to the UI thread.
+  bool untilPosted(std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Runs what was posted so far, without moving the clock.
   void runPosted();
 
-  // End reports of plays, in order, and whether each came on this (the UI) thread.
-  rd::mci::CdDrive::EndReport recorder();
+  // End reports of plays, in order, and whether each came on this (the UI) thread. With a
+  // drive, the recorder stands in for the device: it releases the play that reported.
+  rd::mci::CdDrive::EndReport recorder(const std::shared_ptr<rd::mci::CdDrive>& drive = nullptr);
   std::vector<rd::mci::PlayEnd> ends;
   bool allOnUiThread = true;
 
  private:
+  bool run(const std::function<bool()>& done, std::chrono::milliseconds limit, bool runTasks);
+
   rd::ManualClock* manual_ = nullptr;
   std::thread::id ui_ = std::this_thread::get_id();
   std::mutex mutex_;

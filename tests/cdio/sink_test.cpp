@@ -9,11 +9,12 @@ namespace {
 using rd::audio::ByteOrder;
 using rd::mci::PlayEnd;
 
-// Keeps what it is given; asks for the byte order it was made with, and can fail.
+// Keeps what it is given; asks for the byte order it was made with, and can fail. Counts
+// how often it was told to drop what it holds.
 class MemorySink final : public rd::audio::Sink {
  public:
-  MemorySink(ByteOrder order, std::vector<std::uint8_t>* into, int failAfterWrites = -1)
-      : order_(order), into_(into), failAfter_(failAfterWrites) {}
+  MemorySink(ByteOrder order, std::vector<std::uint8_t>* into, int failAfterWrites = -1, int* discards = nullptr)
+      : order_(order), into_(into), failAfter_(failAfterWrites), discards_(discards) {}
   std::string name() const override { return "memory"; }
   ByteOrder byteOrder() const override { return order_; }
   bool write(const std::uint8_t* data, std::size_t size, const std::atomic<bool>&, std::string& error) override {
@@ -25,11 +26,15 @@ class MemorySink final : public rd::audio::Sink {
     into_->insert(into_->end(), data, data + size);
     return true;
   }
+  void discard() override {
+    if (discards_) ++*discards_;
+  }
 
  private:
   ByteOrder order_;
   std::vector<std::uint8_t>* into_;
   int failAfter_;
+  int* discards_;
 };
 
 std::vector<std::uint8_t> swapped(std::vector<std::uint8_t> bytes) {
@@ -85,7 +90,7 @@ TEST_F(CdioTest, SamplesReachTheSinkInTheByteOrderItAsksFor) {
     auto drive = open(image, options);
     ASSERT_TRUE(drive);
     pump.ends.clear();
-    ASSERT_EQ(drive->play(440, 470, pump.recorder()), 0u);
+    ASSERT_EQ(drive->play(440, 470, pump.recorder(drive)), 0u);
     ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
     std::vector<std::uint8_t> stored = image.bytes(440, 470);
     EXPECT_TRUE(got == (c.swap ? swapped(stored) : stored));
@@ -104,8 +109,8 @@ TEST_F(CdioTest, SoundDeviceThatCannotOpenFailsThePlayAndSaysWhyOnce) {
   auto drive = open(image, options);
   ASSERT_TRUE(drive);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(drive->play(150, 200, pump.recorder()), MCIERR_HARDWARE);
-  EXPECT_EQ(drive->play(150, 200, pump.recorder()), MCIERR_HARDWARE);
+  EXPECT_EQ(drive->play(150, 200, pump.recorder(drive)), MCIERR_HARDWARE);
+  EXPECT_EQ(drive->play(150, 200, pump.recorder(drive)), MCIERR_HARDWARE);
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(opens, 2) << "each play tries again: the device may be back";
   EXPECT_EQ(said, "rondisk: cannot play: the test's sound card is unplugged\n");
@@ -125,7 +130,7 @@ TEST_F(CdioTest, DemoDiscFallsBackToTheNullSink) {
   auto drive = open(image, options);
   ASSERT_TRUE(drive);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(drive->play(150, 160, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(150, 160, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Reached});
@@ -146,7 +151,7 @@ TEST_F(CdioTest, SinkThatFailsEndsThePlayAndIsOpenedAfresh) {
   auto drive = open(image, options);
   ASSERT_TRUE(drive);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(drive->play(150, 300, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(150, 300, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Failed});
@@ -154,11 +159,39 @@ TEST_F(CdioTest, SinkThatFailsEndsThePlayAndIsOpenedAfresh) {
   EXPECT_EQ(got.size(), 2u * 5 * 2352) << "two chunks went through";
 
   got.clear();
-  ASSERT_EQ(drive->play(150, 170, pump.recorder()), 0u);
+  ASSERT_EQ(drive->play(150, 170, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 2; }));
   EXPECT_EQ(pump.ends.back(), PlayEnd::Reached);
   EXPECT_EQ(opens, 2);
   EXPECT_TRUE(got == image.bytes(150, 170));
+}
+
+// A stop drops what the sink holds of a running play, but a play that reached its end
+// before the stop (its report not yet taken) keeps what it handed over.
+TEST_F(CdioTest, StopDropsTheSoundOfARunningPlayOnly) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  std::vector<std::uint8_t> got;
+  int discards = 0;
+  rd::mci::CdioDriveOptions options;
+  options.openSink = [&](std::string&) { return std::make_unique<MemorySink>(ByteOrder::Little, &got, -1, &discards); };
+  auto drive = open(image, options);
+  ASSERT_TRUE(drive);
+
+  ASSERT_EQ(drive->play(150, 300, pump.recorder()), 0u);
+  ASSERT_TRUE(pump.until([&] { return drive->position() >= 160; }));
+  drive->stop();
+  EXPECT_EQ(discards, 1);
+  EXPECT_LT(drive->position(), 300u);
+
+  // The recorder leaves the ended play with the drive, as a report still on its way does.
+  ASSERT_EQ(drive->play(150, 170, pump.recorder()), 0u);
+  ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+  EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Reached});
+  EXPECT_TRUE(drive->playing()) << "held until it is released or stopped";
+  drive->stop();
+  EXPECT_EQ(discards, 1) << "the samples of a play that got to its end are not dropped";
+  EXPECT_FALSE(drive->playing());
+  EXPECT_EQ(drive->position(), 170u);
 }
 
 TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
@@ -168,7 +201,7 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
     ScopedEnv audio("RONDISK_AUDIO", ("wav:" + target).c_str());
     auto drive = open(image, {});
     ASSERT_TRUE(drive);
-    ASSERT_EQ(drive->play(150, 190, pump.recorder()), 0u);
+    ASSERT_EQ(drive->play(150, 190, pump.recorder(drive)), 0u);
     ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
     EXPECT_TRUE(cdiotest::wavData(target) == image.bytes(150, 190));
   }
@@ -177,7 +210,7 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
     auto drive = open(image, {});
     ASSERT_TRUE(drive);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(drive->play(150, 190, pump.recorder()), MCIERR_HARDWARE);
+    EXPECT_EQ(drive->play(150, 190, pump.recorder(drive)), MCIERR_HARDWARE);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("RONDISK_AUDIO=speakers is none of alsa, wav:FILE, null"), std::string::npos) << said;
   }
@@ -185,7 +218,7 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
     ScopedEnv audio("RONDISK_AUDIO", "null");
     auto drive = open(image, {});
     ASSERT_TRUE(drive);
-    ASSERT_EQ(drive->play(150, 190, pump.recorder()), 0u);
+    ASSERT_EQ(drive->play(150, 190, pump.recorder(drive)), 0u);
     ASSERT_TRUE(drive->sink());
     EXPECT_EQ(drive->sink()->name(), "null");
   }

@@ -62,7 +62,7 @@ TEST_F(CdioTest, TablesOfContentsAndIdentities) {
     auto player = open(image, wavOptions(out));
     ASSERT_TRUE(player);
     pump.ends.clear();
-    ASSERT_EQ(player->play(c.leadOut - 12, c.leadOut, pump.recorder()), 0u);
+    ASSERT_EQ(player->play(c.leadOut - 12, c.leadOut, pump.recorder(player)), 0u);
     ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
     EXPECT_EQ(pump.ends, std::vector<rd::mci::PlayEnd>{rd::mci::PlayEnd::Reached});
     EXPECT_TRUE(cdiotest::wavData(out) == image.bytes(c.leadOut - 12, c.leadOut));
@@ -86,7 +86,7 @@ TEST_F(CdioTest, ImageDoorIsEmulated) {
   EXPECT_TRUE(drive->doorOpen());
   EXPECT_FALSE(drive->mediaPresent());
   EXPECT_FALSE(drive->tableOfContents());
-  EXPECT_EQ(drive->play(150, 200, pump.recorder()), MCIERR_HARDWARE);
+  EXPECT_EQ(drive->play(150, 200, pump.recorder(drive)), MCIERR_HARDWARE);
   EXPECT_EQ(drive->openDoor(), 0u) << "opening an open door again";
   EXPECT_EQ(drive->closeDoor(), 0u);
   EXPECT_FALSE(drive->doorOpen());

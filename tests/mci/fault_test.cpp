@@ -26,7 +26,7 @@ MCIERROR setDoor(MCIDEVICEID id, DWORD_PTR which) {
 void stillPlaying(MciTest& t, MCIDEVICEID id) {
   EXPECT_EQ(statusOf(t, id, MCI_STATUS_MODE), MCI_MODE_PLAY);
   EXPECT_EQ(t.drive->describe(), "playing 3:00:00:00 4:00:00:00");
-  EXPECT_TRUE(postedMessages().empty());
+  EXPECT_TRUE(t.postedMessages().empty());
 }
 
 struct FaultCase {
@@ -73,9 +73,9 @@ TEST_F(MciTest, EachCommandAnswersItsFault) {
        stillPlaying},
       {"door-open", [](MciTest&, MCIDEVICEID id) { return setDoor(id, MCI_SET_DOOR_OPEN); }, stillPlaying},
       {"door-close",
-       [](MciTest&, MCIDEVICEID id) {
+       [](MciTest& t, MCIDEVICEID id) {
          EXPECT_EQ(setDoor(id, MCI_SET_DOOR_OPEN), 0u);
-         postedMessages().clear();
+         t.postedMessages().clear();
          return setDoor(id, MCI_SET_DOOR_CLOSED);
        },
        [](MciTest& t, MCIDEVICEID id) {

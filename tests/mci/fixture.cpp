@@ -1,23 +1,10 @@
 #include "fixture.h"
 
-#include "platform/api/user.h"
-
-std::vector<Posted>& postedMessages() {
-  static std::vector<Posted> posted;
-  return posted;
-}
-
-BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  postedMessages().push_back({hwnd, msg, wParam, lParam});
-  return TRUE;
-}
-
 void MciTest::SetUp() {
   auto manual = std::make_unique<rd::ManualClock>();
   clock = manual.get();
   rd::setClock(std::move(manual));
-  rd::mci::resetDevice();
-  postedMessages().clear();
+  DeviceTest::SetUp();
   drive = std::make_shared<rd::mci::SimDrive>();
   insert({"tracks", "12"});
   rd::mci::setDrive(drive);
@@ -26,7 +13,7 @@ void MciTest::SetUp() {
 
 void MciTest::TearDown() {
   rd::trace::setListener(nullptr);
-  rd::mci::resetDevice();
+  DeviceTest::TearDown();
   drive.reset();
 }
 
@@ -88,21 +75,4 @@ MCIERROR MciTest::play(MCIDEVICEID id, DWORD from, DWORD to, bool notify) {
 MCIERROR MciTest::close(MCIDEVICEID id, DWORD flags) {
   MCI_GENERIC_PARMS p{};
   return mciSendCommandA(id, MCI_CLOSE, flags, reinterpret_cast<DWORD_PTR>(&p));
-}
-
-std::vector<WPARAM> MciTest::notifications() const {
-  std::vector<WPARAM> codes;
-  for (const Posted& p : postedMessages()) {
-    EXPECT_EQ(p.msg, MM_MCINOTIFY);
-    EXPECT_EQ(p.hwnd, window);
-    codes.push_back(p.wParam);
-  }
-  return codes;
-}
-
-std::string MciTest::send(const std::string& command, UINT bufferSize) {
-  std::vector<char> buf(bufferSize + 1, 'x');
-  MCIERROR e = mciSendStringA(command.c_str(), buf.data(), bufferSize, nullptr);
-  EXPECT_EQ(e, 0u) << command;
-  return std::string(buf.data());
 }

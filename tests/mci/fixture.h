@@ -2,29 +2,18 @@
 // device posted and traced.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/api/mci.h"
-#include "platform/api/messages.h"
 #include "platform/base/clock.h"
 #include "platform/base/trace.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/sim/simdrive.h"
+#include "support/devicetest.h"
 
-struct Posted {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-// Filled by the PostMessageA these tests link in place of the window module's.
-std::vector<Posted>& postedMessages();
-
-class MciTest : public ::testing::Test {
+class MciTest : public DeviceTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -41,11 +30,7 @@ class MciTest : public ::testing::Test {
   MCIERROR status(MCIDEVICEID id, DWORD item, DWORD_PTR& value, std::optional<DWORD> track = {});
   MCIERROR play(MCIDEVICEID id, DWORD from, DWORD to, bool notify = true);
   MCIERROR close(MCIDEVICEID id, DWORD flags = 0);
-  // The notification codes posted so far, in order.
-  std::vector<WPARAM> notifications() const;
-  std::string send(const std::string& command, UINT bufferSize = 256);
 
-  HWND window = reinterpret_cast<HWND>(0x1234);
   rd::ManualClock* clock = nullptr;
   std::shared_ptr<rd::mci::SimDrive> drive;
   std::vector<std::string> events;

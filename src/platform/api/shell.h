@@ -1,4 +1,5 @@
-// SHELL32: the notification area and ShellExecute.
+// SHELL32: the notification area and ShellExecute. WinHelp, USER32's on Windows, stands
+// here too: it opens its help file the way ShellExecute opens one.
 #pragma once
 
 #include "platform/api/types.h"
@@ -30,3 +31,11 @@ constexpr ULONG_PTR SE_ERR_NOASSOC = 31;
 BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data);
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int showCmd);
+
+// WinHelp.
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_CONTENTS = 0x0003;
+constexpr UINT HELP_FINDER = 0x000B;
+
+BOOL WinHelpA(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data);

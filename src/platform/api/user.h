@@ -238,12 +238,6 @@ constexpr int WH_CBT = 5;
 constexpr int HCBT_CREATEWND = 3;
 constexpr int HCBT_DESTROYWND = 4;
 
-// WinHelp.
-constexpr UINT HELP_CONTEXT = 0x0001;
-constexpr UINT HELP_QUIT = 0x0002;
-constexpr UINT HELP_CONTENTS = 0x0003;
-constexpr UINT HELP_FINDER = 0x000B;
-
 // WM_PARENTNOTIFY is sent for these events of a child.
 struct CREATESTRUCTA {
   LPVOID lpCreateParams;
@@ -361,10 +355,9 @@ HWND SetActiveWindow(HWND hwnd);
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 
-// Message boxes, help.
+// Message boxes.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL MessageBeep(UINT type);
-BOOL WinHelpA(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data);
 
 // Metrics and colours.
 int GetSystemMetrics(int index);

@@ -24,7 +24,7 @@ Device& Device::get() {
 }
 
 void Device::setDrive(std::shared_ptr<CdDrive> drive) {
-  endPlay(MCI_NOTIFY_FAILURE, true, false);
+  endPlay(MCI_NOTIFY_FAILURE, false);
   instances_.clear();
   drive_ = std::move(drive);
 }
@@ -79,7 +79,7 @@ MCIERROR Device::close(MCIDEVICEID id, bool consultFault) {
   if (!find(id)) return MCIERR_INVALID_DEVICE_ID;
   if (consultFault)
     if (MCIERROR e = fault("close")) return e;
-  if (holdsPlay(id)) endPlay(MCI_NOTIFY_ABORTED, true, false);
+  if (holdsPlay(id)) endPlay(MCI_NOTIFY_ABORTED, false);
   closeInstance(id);
   return 0;
 }
@@ -99,7 +99,7 @@ MCIERROR Device::setDoor(Instance& inst, bool open) {
   (void)inst;
   if (MCIERROR e = fault(open ? "door-open" : "door-close")) return e;
   if (!open) return drive_->closeDoor();
-  endPlay(MCI_NOTIFY_ABORTED, true);
+  endPlay(MCI_NOTIFY_ABORTED);
   return drive_->openDoor();
 }
 
@@ -236,11 +236,11 @@ MCIERROR Device::play(Instance& inst, std::optional<DWORD> from, std::optional<D
 
   // The play it replaces is told so before the new one starts; a new play from the same
   // auto-opened instance must not close that instance under it.
-  if (play_) endPlay(MCI_NOTIFY_SUPERSEDED, true, play_->owner != inst.id);
+  if (play_) endPlay(MCI_NOTIFY_SUPERSEDED, play_->owner != inst.id);
   std::uint64_t serial = nextSerial_++;
   play_ = ActivePlay{serial, inst.id, notify};
   MCIERROR e = drive_->play(begin, end, [serial](PlayEnd how) { Device::get().onDriveReport(serial, how); });
-  if (e && play_ && play_->serial == serial) play_.reset();
+  if (e) play_.reset();  // refused: no report follows
   return e;
 }
 
@@ -248,7 +248,7 @@ MCIERROR Device::stop(Instance& inst) {
   (void)inst;
   if (MCIERROR e = fault("stop")) return e;
   if (play_)
-    endPlay(MCI_NOTIFY_ABORTED, true);
+    endPlay(MCI_NOTIFY_ABORTED);
   else
     drive_->stop();
   return 0;
@@ -276,25 +276,27 @@ void Device::notifyDone(std::optional<NotifyTarget> notify) {
   if (notify) post(*notify, MCI_NOTIFY_SUCCESSFUL);
 }
 
-void Device::endPlay(WPARAM code, bool stopDrive, bool mayAutoClose) {
+void Device::endPlay(WPARAM code, bool mayAutoClose) {
   if (!play_) return;
+  if (drive_) drive_->stop();
+  forgetPlay(code, mayAutoClose);
+}
+
+void Device::onDriveReport(std::uint64_t serial, PlayEnd end) {
+  if (!play_ || play_->serial != serial) return;  // a play the device has ended already
+  drive_->release();
+  forgetPlay(end == PlayEnd::Reached ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE, true);
+}
+
+void Device::forgetPlay(WPARAM code, bool mayAutoClose) {
   ActivePlay ended = *play_;
-  play_.reset();  // first, so that the drive's own report of this stop finds nothing
-  if (stopDrive && drive_) drive_->stop();
+  play_.reset();
   if (ended.notify) post(*ended.notify, code);
   // A string command's own instance lives as long as the play it started.
   if (mayAutoClose) {
     Instance* owner = find(ended.owner);
     if (owner && owner->autoOpened) closeInstance(ended.owner);
   }
-}
-
-void Device::onDriveReport(std::uint64_t serial, PlayEnd end) {
-  if (!play_ || play_->serial != serial) return;  // a play the device has ended already
-  WPARAM code = end == PlayEnd::Reached  ? MCI_NOTIFY_SUCCESSFUL
-                : end == PlayEnd::Failed ? MCI_NOTIFY_FAILURE
-                                         : MCI_NOTIFY_ABORTED;
-  endPlay(code, false);
 }
 
 void Device::post(const NotifyTarget& target, WPARAM code) {

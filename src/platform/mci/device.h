@@ -81,8 +81,13 @@ class Device {
 
   MCIERROR fault(std::string_view command);
   // Ends the play the device tracks: stops the drive and posts `code` if it was asked for.
-  void endPlay(WPARAM code, bool stopDrive, bool mayAutoClose = true);
+  void endPlay(WPARAM code, bool mayAutoClose = true);
+  // The one place that decides whether a drive's report is about the play the device
+  // tracks; a report of a play that the device ended already is dropped.
   void onDriveReport(std::uint64_t serial, PlayEnd end);
+  // After the drive let go of the play: posts `code` if it was asked for, and closes an
+  // instance that a string command opened for the play.
+  void forgetPlay(WPARAM code, bool mayAutoClose);
   void post(const NotifyTarget& target, WPARAM code);
   void closeInstance(MCIDEVICEID id);
 

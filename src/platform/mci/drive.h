@@ -1,8 +1,9 @@
 // The plug under the cdaudio device: one CD drive. The MCI layer owns instances, time
-// formats and notifications; a drive only knows its door, its disc and one running play.
+// formats and notifications; a drive only knows its door, its disc and one play.
 // Everything is called on the UI thread, and the end report of a play is delivered there
 // too: a drive that plays from a thread of its own hands the report over with
-// rd::mainthread::post.
+// rd::mainthread::post. The drive reports; the device decides whether the report is about
+// the play it still tracks, and then tells the drive to release that play.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +44,10 @@ struct TableOfContents {
   int trackAt(Frame frame) const;
 };
 
+// How a play ended by itself.
 enum class PlayEnd {
   Reached,  // the play got to its `to` frame
-  Stopped,  // stop(), a new play, or a door command ended it
-  Failed,   // the drive lost the disc (door opened by hand, disc pulled, read error)
+  Failed,   // the drive lost the disc (door opened by hand, disc pulled, read error) or its sound
 };
 
 class CdDrive {
@@ -66,13 +67,21 @@ class CdDrive {
   virtual std::optional<TableOfContents> tableOfContents() const = 0;
 
   // Plays [from, to) and returns at once (0, or an MCI error: then no report follows).
-  // A play that was accepted ends with exactly one call of onEnd, on the UI thread. A new
-  // play replaces a running one, which then reports Stopped.
+  // A play that ends by itself says so with one call of onEnd, on the UI thread, and the
+  // drive holds the ended play (playing() stays true) until release() or stop(). A play
+  // that stop(), a new play or a door command ends reports nothing. A new play replaces
+  // the one the drive holds as stop() does.
   virtual MCIERROR play(Frame from, Frame to, EndReport onEnd) = 0;
-  // Ends the running play (it reports Stopped); nothing when none runs.
+  // Lets go of the play that reported its end: the head stays where it ended, and the
+  // sound output or the disc that failed the play is let go too (the next play opens it
+  // afresh). Nothing when the drive holds no play that has reported.
+  virtual void release() = 0;
+  // Ends the play the drive holds; nothing when it holds none. A running play is cut off
+  // where it is heard and what it left in the sound output is dropped; a play that reached
+  // its end before the stop keeps what it handed to the sound output.
   virtual void stop() = 0;
   virtual bool playing() const = 0;
-  // Where the head is: inside the running play, or where the last one ended.
+  // Where the head is: inside the play the drive holds, or where the last one ended.
   virtual Frame position() const = 0;
 
   virtual std::string product() const { return "CD Audio"; }

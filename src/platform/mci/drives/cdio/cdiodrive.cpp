@@ -24,10 +24,8 @@ bool isBlockDevice(const std::string& path) {
 }  // namespace
 
 struct CdioDrive::Play {
-  std::uint64_t serial = 0;
   Frame from = 0;
   Frame to = 0;
-  EndReport onEnd;
   std::unique_ptr<cdio::Playback> playback;
 };
 
@@ -101,7 +99,7 @@ std::optional<TableOfContents> CdioDrive::tableOfContents() const {
 }
 
 MCIERROR CdioDrive::openDoor() {
-  if (play_) finish(PlayEnd::Stopped);
+  stop();
   if (!image_) {
     if (!canEject_) return MCIERR_UNSUPPORTED_FUNCTION;
     // libcdio frees a handle it ejects through: the tray moves by the drive's name.
@@ -147,7 +145,7 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
   auto toc = tableOfContents();
   if (!toc) return MCIERR_HARDWARE;
   if (from < toc->firstFrame() || from >= to || to > toc->leadOut) return MCIERR_OUTOFRANGE;
-  if (play_) finish(PlayEnd::Stopped);
+  stop();
   if (MCIERROR e = ensureSink()) return e;
   if (!reader_) {
     if (image_) {
@@ -162,48 +160,61 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
     }
   }
   auto play = std::make_unique<Play>();
-  play->serial = nextSerial_++;
   play->from = from;
   play->to = to;
-  play->onEnd = std::move(onEnd);
-  std::weak_ptr<bool> alive = alive_;
-  std::uint64_t serial = play->serial;
+  // The report touches nothing of the drive: whoever receives it (the device) decides
+  // whether the play is still the one it tracks, and releases it through the drive.
   play->playback = std::make_unique<cdio::Playback>(
-      *reader_, *sink_, *toc, from, to, [this, alive, serial](const cdio::Playback::Outcome& outcome) {
+      *reader_, *sink_, *toc, from, to, [onEnd = std::move(onEnd)](PlayEnd how) {
         // From the playback thread: the report belongs to the UI thread.
-        mainthread::post([this, alive, serial, outcome] {
-          if (alive.expired()) return;
-          onPlaybackEnd(serial, outcome.end, outcome.why, outcome.sinkFailed);
-        });
+        mainthread::post([onEnd, how] { onEnd(how); });
       });
   play_ = std::move(play);
   return 0;
 }
 
+void CdioDrive::release() {
+  if (!play_) return;
+  const cdio::Playback::Outcome* outcome = play_->playback->outcome();
+  if (!outcome) return;  // it runs: it has reported nothing
+  play_->playback->cancel();  // the thread is done: this joins it
+  if (outcome->end == PlayEnd::Reached) {
+    dropReached();
+    return;
+  }
+  if (!outcome->why.empty()) warnOnce("play:" + outcome->why, outcome->why);
+  bool sinkFailed = outcome->sinkFailed;
+  dropCutOff();
+  // A failed sound device is opened afresh by the next play; a drive that could not read
+  // its disc reads it afresh (it may be gone).
+  if (sinkFailed)
+    sink_.reset();
+  else if (!image_)
+    releaseDisc();
+}
+
 void CdioDrive::stop() {
-  if (play_) finish(PlayEnd::Stopped);
+  if (!play_) return;
+  play_->playback->cancel();
+  // Once joined, the thread either reached its end before the stop or was cut off by it.
+  const cdio::Playback::Outcome* outcome = play_->playback->outcome();
+  if (outcome && outcome->end == PlayEnd::Reached)
+    dropReached();
+  else
+    dropCutOff();
 }
 
 Frame CdioDrive::position() const { return play_ ? play_->from + play_->playback->heard() : position_; }
 
-void CdioDrive::onPlaybackEnd(std::uint64_t serial, PlayEnd how, const std::string& why, bool sinkFailed) {
-  if (!play_ || play_->serial != serial) return;  // a play that was stopped meanwhile
-  if (how == PlayEnd::Failed && !why.empty()) warnOnce("play:" + why, why);
-  finish(how, sinkFailed);
+void CdioDrive::dropReached() {
+  position_ = play_->to;
+  play_.reset();
 }
 
-void CdioDrive::finish(PlayEnd how, bool sinkFailed) {
-  std::unique_ptr<Play> ended = std::move(play_);
-  ended->playback->cancel();
-  position_ = how == PlayEnd::Reached ? ended->to : ended->from + ended->playback->heard();
-  ended->playback.reset();
-  if (how != PlayEnd::Reached && sink_) sink_->discard();
-  // A failed sound device is opened afresh by the next play; a drive that could not read
-  // its disc reads it afresh (it may be gone).
-  if (sinkFailed) sink_.reset();
-  if (how == PlayEnd::Failed && !sinkFailed && !image_) releaseDisc();
-  // State first: the report may come straight back with a new command.
-  if (ended->onEnd) ended->onEnd(how);
+void CdioDrive::dropCutOff() {
+  position_ = play_->from + play_->playback->heard();
+  play_.reset();
+  if (sink_) sink_->discard();
 }
 
 }  // namespace rd::mci

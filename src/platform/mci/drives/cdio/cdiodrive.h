@@ -46,6 +46,7 @@ class CdioDrive final : public CdDrive {
   bool mediaPresent() const override;
   std::optional<TableOfContents> tableOfContents() const override;
   MCIERROR play(Frame from, Frame to, EndReport onEnd) override;
+  void release() override;
   void stop() override;
   bool playing() const override { return play_ != nullptr; }
   Frame position() const override;
@@ -64,8 +65,11 @@ class CdioDrive final : public CdDrive {
   void refreshDisc() const;
   void releaseDisc() const;
   MCIERROR ensureSink();
-  void finish(PlayEnd how, bool sinkFailed = false);
-  void onPlaybackEnd(std::uint64_t serial, PlayEnd how, const std::string& why, bool sinkFailed);
+  // Drops the play whose thread has ended. One that reached its end leaves the head at its
+  // end and what it handed to the sink is heard out; one cut off short leaves the head at
+  // what was heard and what the sink still holds of it is dropped.
+  void dropReached();
+  void dropCutOff();
 
   std::string path_;
   CdioDriveOptions options_;
@@ -82,8 +86,6 @@ class CdioDrive final : public CdDrive {
   std::unique_ptr<audio::Sink> sink_;
   std::unique_ptr<Play> play_;
   Frame position_ = 0;
-  std::uint64_t nextSerial_ = 1;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace rd::mci

@@ -66,7 +66,7 @@ void Playback::run() {
     std::string why;
     // Read before waiting, so that the chunk is ready when its time comes.
     if (!fill(at, count, buffer.data(), why)) {
-      if (!cancel_) done_(Outcome{PlayEnd::Failed, why, false});
+      if (!cancel_) end(Outcome{PlayEnd::Failed, why, false});
       return;
     }
     if (swap) audio::swapSampleBytes(buffer.data(), bytes);
@@ -75,7 +75,7 @@ void Playback::run() {
       heard_ = at - from_;
     }
     if (!sink_.write(buffer.data(), bytes, cancel_, why)) {
-      if (!cancel_) done_(Outcome{PlayEnd::Failed, why, true});
+      if (!cancel_) end(Outcome{PlayEnd::Failed, why, true});
       return;
     }
     if (cancel_) return;
@@ -92,7 +92,13 @@ void Playback::run() {
     if (cancel_) return;
   }
   heard_ = to_ - from_;
-  done_(Outcome{PlayEnd::Reached, {}, false});
+  end(Outcome{PlayEnd::Reached, {}, false});
+}
+
+void Playback::end(Outcome outcome) {
+  outcome_ = std::move(outcome);
+  ended_.store(true, std::memory_order_release);
+  done_(outcome_.end);
 }
 
 }  // namespace rd::mci::cdio

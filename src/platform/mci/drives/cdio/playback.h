@@ -25,7 +25,7 @@ class Playback {
     std::string why;          // for Failed
     bool sinkFailed = false;  // the sink, not the disc, failed
   };
-  using Done = std::function<void(const Outcome&)>;
+  using Done = std::function<void(PlayEnd)>;
 
   // Sectors of data tracks and outside the disc play as silence. Starts at once; the clock
   // is the platform's (rd::clock()) as it is now.
@@ -36,6 +36,9 @@ class Playback {
 
   // Ends the thread and waits for it; the reader and the sink are free again afterwards.
   void cancel();
+  // How the play ended by itself, once it has (and said so); nullptr while it runs or
+  // when cancel() ended it.
+  const Outcome* outcome() const { return ended_.load(std::memory_order_acquire) ? &outcome_ : nullptr; }
   // Frames from `from` that have been heard so far.
   Frame heard() const { return heard_.load(); }
 
@@ -44,6 +47,7 @@ class Playback {
 
  private:
   void run();
+  void end(Outcome outcome);
   bool fill(Frame at, Frame count, std::uint8_t* out, std::string& why);
   Millis timeOf(Frame frame) const;
 
@@ -57,6 +61,8 @@ class Playback {
   Pacer pacer_;
   std::atomic<bool> cancel_{false};
   std::atomic<Frame> heard_{0};
+  Outcome outcome_;  // written by the thread before ended_
+  std::atomic<bool> ended_{false};
   std::thread thread_;  // last: it starts when everything else is there
 };
 

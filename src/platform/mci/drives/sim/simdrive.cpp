@@ -15,7 +15,7 @@ SimDrive::SimDrive(std::optional<SimDisc> disc) : disc_(std::move(disc)) {
 SimDrive::~SimDrive() = default;
 
 MCIERROR SimDrive::openDoor() {
-  if (play_) finish(PlayEnd::Stopped);
+  stop();
   doorOpen_ = true;
   return 0;
 }
@@ -34,29 +34,37 @@ MCIERROR SimDrive::play(Frame from, Frame to, EndReport onEnd) {
   if (!mediaPresent()) return MCIERR_HARDWARE;
   TableOfContents toc = disc_->toc();
   if (from < toc.firstFrame() || from >= to || to > toc.leadOut) return MCIERR_OUTOFRANGE;
-  if (play_) finish(PlayEnd::Stopped);
+  stop();
 
   Play p;
   p.from = from;
   p.to = to;
   p.startedAt = clock().now();
   p.endsAt = p.startedAt + framesToMillis(to - from);
-  p.serial = nextSerial_++;
   p.onEnd = std::move(onEnd);
-  // The alarm may outlive this play (a stop on another clock) or this drive: it checks both.
+  // The alarm may outlive this drive; a stop cancels it (a clock replaced meanwhile takes
+  // its alarms with it).
   std::weak_ptr<bool> alive = alive_;
-  std::uint64_t serial = p.serial;
-  p.alarm = clock().schedule(p.endsAt, [this, alive, serial] {
-    if (alive.expired() || !play_ || play_->serial != serial) return;
-    finish(PlayEnd::Reached);
+  p.alarm = clock().schedule(p.endsAt, [this, alive] {
+    if (alive.expired() || !play_ || play_->ended) return;
+    endByItself(PlayEnd::Reached);
   });
   alarmClock_ = &clock();
   play_ = std::move(p);
   return 0;
 }
 
+void SimDrive::release() {
+  if (!play_ || !play_->ended) return;
+  position_ = play_->endedAt;
+  play_.reset();
+}
+
 void SimDrive::stop() {
-  if (play_) finish(PlayEnd::Stopped);
+  if (!play_) return;
+  if (!play_->ended && alarmClock_ == &clock()) clock().cancel(play_->alarm);
+  position_ = play_->ended ? play_->endedAt : playPosition(*play_);
+  play_.reset();
 }
 
 Frame SimDrive::playPosition(const Play& p) const {
@@ -66,15 +74,19 @@ Frame SimDrive::playPosition(const Play& p) const {
   return p.from + moved < p.to ? p.from + moved : p.to;
 }
 
-Frame SimDrive::position() const { return play_ ? playPosition(*play_) : position_; }
+Frame SimDrive::position() const {
+  if (!play_) return position_;
+  return play_->ended ? play_->endedAt : playPosition(*play_);
+}
 
-void SimDrive::finish(PlayEnd how) {
-  Play ended = std::move(*play_);
-  play_.reset();
-  if (how != PlayEnd::Reached && alarmClock_ == &clock()) clock().cancel(ended.alarm);
-  position_ = how == PlayEnd::Reached ? ended.to : playPosition(ended);
-  // State first: the report may come straight back with a new command.
-  if (ended.onEnd) ended.onEnd(how);
+void SimDrive::endByItself(PlayEnd how) {
+  Play& p = *play_;
+  if (how != PlayEnd::Reached && alarmClock_ == &clock()) clock().cancel(p.alarm);
+  p.endedAt = how == PlayEnd::Reached ? p.to : playPosition(p);
+  p.ended = how;
+  // A copy: the device releases the play from inside the report.
+  EndReport report = p.onEnd;
+  if (report) report(how);
 }
 
 std::optional<MCIERROR> SimDrive::injectedFault(std::string_view command) {
@@ -88,12 +100,12 @@ std::optional<MCIERROR> SimDrive::injectedFault(std::string_view command) {
 std::optional<std::string> SimDrive::identityOverride() const { return identity_; }
 
 void SimDrive::setDoorByHand(bool open) {
-  if (open && play_) finish(PlayEnd::Failed);
+  if (open && play_ && !play_->ended) endByItself(PlayEnd::Failed);
   doorOpen_ = open;
 }
 
 void SimDrive::setDiscByHand(std::optional<SimDisc> disc) {
-  if (play_) finish(PlayEnd::Failed);
+  if (play_ && !play_->ended) endByItself(PlayEnd::Failed);
   disc_ = std::move(disc);
   position_ = disc_ ? disc_->toc().firstFrame() : 0;
 }

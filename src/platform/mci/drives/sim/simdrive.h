@@ -31,6 +31,7 @@ class SimDrive final : public CdDrive {
   bool mediaPresent() const override { return !doorOpen_ && disc_.has_value(); }
   std::optional<TableOfContents> tableOfContents() const override;
   MCIERROR play(Frame from, Frame to, EndReport onEnd) override;
+  void release() override;
   void stop() override;
   bool playing() const override { return play_.has_value(); }
   Frame position() const override;
@@ -69,18 +70,19 @@ class SimDrive final : public CdDrive {
     Millis startedAt = 0;
     Millis endsAt = 0;
     Clock::AlarmId alarm = 0;
-    std::uint64_t serial = 0;
     EndReport onEnd;
+    std::optional<PlayEnd> ended;  // it ended by itself and is held until released
+    Frame endedAt = 0;
   };
 
-  void finish(PlayEnd how);
+  // The play ended by itself (its alarm, or the door or disc by hand): it says so.
+  void endByItself(PlayEnd how);
   Frame playPosition(const Play& p) const;
 
   bool doorOpen_ = false;
   std::optional<SimDisc> disc_;
   Frame position_ = 0;
   std::optional<Play> play_;
-  std::uint64_t nextSerial_ = 1;
   Clock* alarmClock_ = nullptr;  // the clock the running play's alarm sits on
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::map<std::string, InjectedFault, std::less<>> faults_;
