@@ -1,5 +1,7 @@
 // Where played samples go: the sound card (ALSA), a WAV file, or nowhere. The playback
-// thread owns a sink while a play runs; the UI thread touches it only between plays.
+// thread owns a sink while a play runs; the UI thread touches it only between plays, and
+// wakes it from any thread. A sink that buffers keeps its stream running from one play to
+// the next: the samples of a play that follows at once come straight after the last ones.
 #pragma once
 
 #include <atomic>
@@ -29,10 +31,13 @@ class Sink {
                      std::string& error) = 0;
   // Sample frames written but not heard yet.
   virtual std::int64_t queuedFrames() { return 0; }
-  // Returns when every written sample has been heard, or soon after `cancel` turns true.
+  // Waits until every written sample has been heard and then stops the stream; returns at
+  // once, the stream still running, when `cancel` turns true and wake() is called.
   virtual void drain(const std::atomic<bool>& cancel) { (void)cancel; }
-  // Forgets what was written and not heard yet (a stop).
+  // Forgets what was written and not heard yet, at once (a stop).
   virtual void discard() {}
+  // Any thread: a blocked write() or drain() looks at its `cancel` now.
+  virtual void wake() {}
 };
 
 }  // namespace rd::audio

@@ -1,20 +1,27 @@
 #include "platform/audio/alsa/alsasink.h"
 
 #include <alsa/asoundlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <thread>
+#include <vector>
 
 #include "platform/audio/libmessages.h"
 
 namespace rd::audio {
 namespace {
 
-constexpr unsigned kLatencyMicros = 150000;  // the buffer; a stop drops at most this much
-constexpr int kWaitMillis = 20;              // how long a blocked write waits before looking at cancel
+// The buffer: what a play that follows has to start in without a gap, and what a stop
+// would leave to be heard if it did not drop it.
+constexpr unsigned kLatencyMicros = 150000;
+// The stream starts with the first chunk a play writes rather than with a full buffer.
+constexpr snd_pcm_uframes_t kStartFrames = 1;
+// A wait that nothing ends looks at the stream again after this long.
+constexpr int kLongestWaitMillis = 500;
 
 void alsaMessage(const char* file, int line, const char* function, int err, const char* fmt, ...) {
   (void)file;
@@ -34,74 +41,8 @@ void routeAlsaMessages() {
   std::call_once(once, [] { snd_lib_error_set_handler(alsaMessage); });
 }
 
-class AlsaSink final : public Sink {
- public:
-  AlsaSink(std::string device, snd_pcm_t* pcm) : device_(std::move(device)), pcm_(pcm) {}
-  ~AlsaSink() override { snd_pcm_close(pcm_); }
-  AlsaSink(const AlsaSink&) = delete;
-  AlsaSink& operator=(const AlsaSink&) = delete;
-
-  std::string name() const override { return "ALSA device \"" + device_ + "\""; }
-  bool pacesItself() const override { return true; }
-
-  bool write(const std::uint8_t* data, std::size_t size, const std::atomic<bool>& cancel,
-             std::string& error) override {
-    auto frames = static_cast<snd_pcm_uframes_t>(size / kBytesPerFrame);
-    while (frames > 0 && !cancel) {
-      snd_pcm_sframes_t n = snd_pcm_writei(pcm_, data, frames);
-      if (n == -EAGAIN) {
-        int rc = snd_pcm_wait(pcm_, kWaitMillis);
-        if (rc < 0 && !recover(rc, error)) return false;
-        continue;
-      }
-      if (n < 0) {
-        if (!recover(static_cast<int>(n), error)) return false;
-        continue;
-      }
-      data += static_cast<std::size_t>(n) * kBytesPerFrame;
-      frames -= static_cast<snd_pcm_uframes_t>(n);
-    }
-    return true;
-  }
-
-  std::int64_t queuedFrames() override {
-    snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) return 0;
-    return delay;
-  }
-
-  // By the delay rather than snd_pcm_drain, which not every plugin offers without blocking.
-  void drain(const std::atomic<bool>& cancel) override {
-    // A short play may not have filled the buffer far enough to start the stream.
-    if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && queuedFrames() > 0) snd_pcm_start(pcm_);
-    while (!cancel && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
-      std::int64_t left = queuedFrames();
-      if (left <= 0) break;
-      auto millis = std::min<std::int64_t>(10, left * 1000 / kSampleRate + 1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(millis));
-    }
-    discard();
-  }
-
-  void discard() override {
-    snd_pcm_drop(pcm_);
-    snd_pcm_prepare(pcm_);
-  }
-
- private:
-  bool recover(int code, std::string& error) {
-    if (snd_pcm_recover(pcm_, code, 1) == 0) return true;
-    error = libmsg::withLast("the ALSA device \"" + device_ + "\" failed: " + snd_strerror(code), "ALSA");
-    return false;
-  }
-
-  std::string device_;
-  snd_pcm_t* pcm_;
-};
-
-}  // namespace
-
-std::unique_ptr<Sink> openAlsaSink(const std::string& device, std::string& error) {
+// The PCM set up for CD audio; nullptr, with `error`, when it cannot be.
+snd_pcm_t* openPcm(const std::string& device, std::string& error) {
   routeAlsaMessages();
   libmsg::takeLast("ALSA");
   snd_pcm_t* pcm = nullptr;
@@ -119,6 +60,123 @@ std::unique_ptr<Sink> openAlsaSink(const std::string& device, std::string& error
     snd_pcm_close(pcm);
     return nullptr;
   }
+  snd_pcm_sw_params_t* sw = nullptr;
+  snd_pcm_sw_params_alloca(&sw);
+  if (snd_pcm_sw_params_current(pcm, sw) == 0 && snd_pcm_sw_params_set_start_threshold(pcm, sw, kStartFrames) == 0)
+    snd_pcm_sw_params(pcm, sw);  // else the stream starts with a full buffer, a little later
+  return pcm;
+}
+
+class AlsaSink final : public Sink {
+ public:
+  AlsaSink(std::string device, snd_pcm_t* pcm)
+      : device_(std::move(device)), pcm_(pcm), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~AlsaSink() override {
+    if (pcm_) snd_pcm_close(pcm_);
+    if (wake_ >= 0) ::close(wake_);
+  }
+  AlsaSink(const AlsaSink&) = delete;
+  AlsaSink& operator=(const AlsaSink&) = delete;
+
+  std::string name() const override { return "ALSA device \"" + device_ + "\""; }
+  bool pacesItself() const override { return true; }
+
+  bool write(const std::uint8_t* data, std::size_t size, const std::atomic<bool>& cancel,
+             std::string& error) override {
+    // A drain closed the stream: the play that follows opens it again.
+    if (!pcm_ && !(pcm_ = openPcm(device_, error))) return false;
+    auto frames = static_cast<snd_pcm_uframes_t>(size / kBytesPerFrame);
+    while (frames > 0 && !cancel) {
+      snd_pcm_sframes_t n = snd_pcm_writei(pcm_, data, frames);
+      if (n == -EAGAIN) {
+        waitForRoom();
+        continue;
+      }
+      if (n < 0) {
+        if (!recover(static_cast<int>(n), error)) return false;
+        continue;
+      }
+      data += static_cast<std::size_t>(n) * kBytesPerFrame;
+      frames -= static_cast<snd_pcm_uframes_t>(n);
+    }
+    return true;
+  }
+
+  std::int64_t queuedFrames() override {
+    snd_pcm_sframes_t delay = 0;
+    if (!pcm_ || snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) return 0;
+    return delay;
+  }
+
+  // By the delay rather than snd_pcm_drain, which not every plugin offers without blocking.
+  void drain(const std::atomic<bool>& cancel) override {
+    if (!pcm_) return;
+    // A short play may not have filled the buffer far enough to start the stream.
+    if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && queuedFrames() > 0) snd_pcm_start(pcm_);
+    while (!cancel && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
+      std::int64_t left = queuedFrames();
+      if (left <= 0) break;
+      waitForWake(static_cast<int>(left * 1000 / kSampleRate + 1));
+    }
+    if (cancel) return;  // a play follows: the stream runs on
+    // Nothing followed: the device is let go until the next play.
+    snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+  void discard() override {
+    if (!pcm_) return;
+    snd_pcm_drop(pcm_);
+    snd_pcm_prepare(pcm_);
+  }
+
+  void wake() override {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+  }
+
+ private:
+  // Waits until the stream has room, it fails, or wake() is called.
+  void waitForRoom() {
+    int count = snd_pcm_poll_descriptors_count(pcm_);
+    fds_.resize(static_cast<std::size_t>(count > 0 ? count : 0) + 1);
+    fds_[0] = pollfd{wake_, POLLIN, 0};
+    if (count > 0) snd_pcm_poll_descriptors(pcm_, fds_.data() + 1, static_cast<unsigned>(count));
+    int rc = ::poll(fds_.data(), fds_.size(), kLongestWaitMillis);
+    if (rc <= 0) return;
+    if (fds_[0].revents & POLLIN) clearWake();
+    // A plugin's descriptors mean what it says they mean; asking also clears them.
+    unsigned short events = 0;
+    if (count > 0) snd_pcm_poll_descriptors_revents(pcm_, fds_.data() + 1, static_cast<unsigned>(count), &events);
+  }
+
+  void waitForWake(int millis) {
+    pollfd fd{wake_, POLLIN, 0};
+    if (::poll(&fd, 1, std::min(millis, kLongestWaitMillis)) > 0) clearWake();
+  }
+
+  void clearWake() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = ::read(wake_, &count, sizeof count);
+  }
+
+  bool recover(int code, std::string& error) {
+    if (snd_pcm_recover(pcm_, code, 1) == 0) return true;
+    error = libmsg::withLast("the ALSA device \"" + device_ + "\" failed: " + snd_strerror(code), "ALSA");
+    return false;
+  }
+
+  std::string device_;
+  snd_pcm_t* pcm_;  // nullptr once a drain let the device go
+  int wake_;
+  std::vector<pollfd> fds_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sink> openAlsaSink(const std::string& device, std::string& error) {
+  snd_pcm_t* pcm = openPcm(device, error);
+  if (!pcm) return nullptr;
   return std::make_unique<AlsaSink>(device, pcm);
 }
 

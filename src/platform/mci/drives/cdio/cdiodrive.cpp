@@ -36,6 +36,7 @@ CdioDrive::CdioDrive(std::string path, CdioDriveOptions options) : path_(std::mo
 CdioDrive::~CdioDrive() {
   // No report: whoever drops the drive has ended its play already.
   if (play_) play_->playback->cancel();
+  endTail();
 }
 
 std::shared_ptr<CdioDrive> CdioDrive::open(const std::string& path, CdioDriveOptions options, std::string& error) {
@@ -146,6 +147,8 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
   if (!toc) return MCIERR_HARDWARE;
   if (from < toc->firstFrame() || from >= to || to > toc->leadOut) return MCIERR_OUTOFRANGE;
   stop();
+  // The stream goes on where the last play handed over: its samples are not dropped.
+  endTail();
   if (MCIERROR e = ensureSink()) return e;
   if (!reader_) {
     if (image_) {
@@ -177,11 +180,11 @@ void CdioDrive::release() {
   if (!play_) return;
   const cdio::Playback::Outcome* outcome = play_->playback->outcome();
   if (!outcome) return;  // it runs: it has reported nothing
-  play_->playback->cancel();  // the thread is done: this joins it
   if (outcome->end == PlayEnd::Reached) {
     dropReached();
     return;
   }
+  play_->playback->cancel();  // the thread is done: this joins it
   if (!outcome->why.empty()) warnOnce("play:" + outcome->why, outcome->why);
   bool sinkFailed = outcome->sinkFailed;
   dropCutOff();
@@ -195,9 +198,14 @@ void CdioDrive::release() {
 
 void CdioDrive::stop() {
   if (!play_) return;
-  play_->playback->cancel();
-  // Once joined, the thread either reached its end before the stop or was cut off by it.
   const cdio::Playback::Outcome* outcome = play_->playback->outcome();
+  if (outcome && outcome->end == PlayEnd::Reached) {
+    dropReached();
+    return;
+  }
+  play_->playback->cancel();
+  // Once joined, the thread either reached its end meanwhile or was cut off by the stop.
+  outcome = play_->playback->outcome();
   if (outcome && outcome->end == PlayEnd::Reached)
     dropReached();
   else
@@ -208,8 +216,13 @@ Frame CdioDrive::position() const { return play_ ? play_->from + play_->playback
 
 void CdioDrive::dropReached() {
   position_ = play_->to;
+  // Its thread lives on as the tail that drains the sink, unless the next play comes first.
+  endTail();
+  tail_ = std::move(play_->playback);
   play_.reset();
 }
+
+void CdioDrive::endTail() { tail_.reset(); }
 
 void CdioDrive::dropCutOff() {
   position_ = play_->from + play_->playback->heard();

@@ -65,11 +65,14 @@ class CdioDrive final : public CdDrive {
   void refreshDisc() const;
   void releaseDisc() const;
   MCIERROR ensureSink();
-  // Drops the play whose thread has ended. One that reached its end leaves the head at its
-  // end and what it handed to the sink is heard out; one cut off short leaves the head at
-  // what was heard and what the sink still holds of it is dropped.
+  // Drops the play. One that reached its end leaves the head at its end, and what it
+  // handed to the sink is heard out: its thread stays on as the tail that drains the sink.
+  // One cut off short (its thread joined) leaves the head at what was heard, and what the
+  // sink still holds of it is dropped.
   void dropReached();
   void dropCutOff();
+  // Ends the tail's drain (joins its thread); the stream keeps what it holds.
+  void endTail();
 
   std::string path_;
   CdioDriveOptions options_;
@@ -85,6 +88,7 @@ class CdioDrive final : public CdDrive {
   mutable std::optional<Millis> lastProbe_;
   std::unique_ptr<audio::Sink> sink_;
   std::unique_ptr<Play> play_;
+  std::unique_ptr<cdio::Playback> tail_;  // the thread of the last play that reached its end
   Frame position_ = 0;
 };
 

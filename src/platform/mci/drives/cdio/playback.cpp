@@ -22,6 +22,7 @@ Playback::~Playback() { cancel(); }
 void Playback::cancel() {
   cancel_ = true;
   pacer_.cancel();
+  sink_.wake();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -85,14 +86,12 @@ void Playback::run() {
       heard_ = at - from_ - std::min(queued, at - from_);
     }
   }
-  if (paced) {
-    if (!pacer_.waitUntil(timeOf(to_))) return;
-  } else {
-    sink_.drain(cancel_);
-    if (cancel_) return;
-  }
+  if (paced && !pacer_.waitUntil(timeOf(to_))) return;
   heard_ = to_ - from_;
   end(Outcome{PlayEnd::Reached, {}, false});
+  // The sink still sounds the last samples: a play that starts before they run out cancels
+  // this drain and carries the stream on; without one, the stream drains and stops.
+  if (!paced) sink_.drain(cancel_);
 }
 
 void Playback::end(Outcome outcome) {

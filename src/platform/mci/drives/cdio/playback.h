@@ -1,8 +1,11 @@
 // One play on its own thread: it reads the sectors of [from, to) a chunk at a time, puts
 // their samples into the sink's byte order, and writes them to the sink, keeping time on
-// the platform clock when the sink does not. It ends by itself when the last sample has
-// been heard (Reached) or when the disc or the sink fails (Failed), and says so through
-// `done`, on its own thread; cancel() ends it at once and says nothing.
+// the platform clock when the sink does not. It ends by itself (Reached) when the last
+// sample has been heard, or, with a sink that buffers, when the last sample has been handed
+// to it; or when the disc or the sink fails (Failed). It says so through `done`, on its own
+// thread. After a Reached hand-over the thread stays on as the play's tail: it lets the sink
+// drain unless cancel() comes first, so that a play that follows at once continues the same
+// stream. cancel() ends the thread at once and says nothing.
 #pragma once
 
 #include <atomic>
@@ -34,7 +37,8 @@ class Playback {
   Playback(const Playback&) = delete;
   Playback& operator=(const Playback&) = delete;
 
-  // Ends the thread and waits for it; the reader and the sink are free again afterwards.
+  // Ends the thread (a tail leaves the sink as it is) and waits for it; the reader and the
+  // sink are free again afterwards.
   void cancel();
   // How the play ended by itself, once it has (and said so); nullptr while it runs or
   // when cancel() ended it.
