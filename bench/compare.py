@@ -1,0 +1,739 @@
+#!/usr/bin/env python3
+"""Rondisk beside the players people use, on one generated CUE/BIN image.
+
+    bench/compare.py [--build DIR] [--runs N] [--seconds S] [--json FILE] [--only NAMES]
+
+Prints one table and writes it as JSON (bench-compare.json by default). For Rondisk and,
+where installed, mpv, VLC, Audacious and cmus it measures: start to window mapped (under
+Xvfb with openbox) and to the first audio sample, median of N runs; CPU seconds and peak
+RSS over S seconds of playback; the track boundaries as heard through ALSA into a
+PulseAudio null sink (44100 Hz, s16le, 2 channels, volume 100%), compared sample by sample
+with the image; stop and play latency from the command to the last or first sample; and,
+from rondisk-bench-profile, the catalogue on 0, 5,000 and 50,000 discs.
+
+Every sample of the image holds its own position (the left channel the low 16 bits of the
+sample frame's number, the right one the high bits), so that each captured sample says
+where it came from; pulse passes samples through unchanged at 100% volume.
+
+It installs nothing. What it needs, on Debian 12:
+    apt-get install xvfb openbox x11-utils xdotool pulseaudio pulseaudio-utils libasound2-plugins
+and the peers it compares with, each optional:
+    apt-get install mpv vlc audacious cmus
+VLC refuses to run as root: the script runs it as user nobody when it runs as root.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+RATE = 44100
+FRAME = 4
+SECTOR_FRAMES = 588
+SECTOR = 2352
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+# The image: track 1 for the cost of a long play, then short tracks for the boundaries.
+BOUNDARY_TRACK_SECONDS = [2.5, 2.5, 2.5, 2.5, 2.5, 4.0]
+
+
+def say(*args):
+    print(*args, file=sys.stderr, flush=True)
+
+
+# ---------------------------------------------------------------- the image
+
+class Image:
+    def __init__(self, folder, long_seconds):
+        self.folder = folder
+        sectors = [int(long_seconds * 75)] + [int(s * 75) for s in BOUNDARY_TRACK_SECONDS]
+        self.track_sectors = sectors
+        self.starts = []  # first sample frame of each track, 0-based in the BIN
+        at = 0
+        for s in sectors:
+            self.starts.append(at)
+            at += s
+        self.total_frames = at * SECTOR_FRAMES
+        self.bin = os.path.join(folder, "disc.bin")
+        self.cue = os.path.join(folder, "disc.cue")
+        with open(self.bin, "wb") as out:
+            for begin in range(0, self.total_frames, 65536):
+                end = min(self.total_frames, begin + 65536)
+                out.write(b"".join(struct.pack("<HH", (i + 1) & 0xFFFF, (i + 1) >> 16) for i in range(begin, end)))
+        with open(self.cue, "w") as cue:
+            cue.write('FILE "disc.bin" BINARY\n')
+            for n, s in enumerate(self.starts):
+                cue.write("  TRACK %02d AUDIO\n    INDEX 01 %02d:%02d:%02d\n" % (n + 1, s // 4500, s // 75 % 60, s % 75))
+        # The same samples as one WAV per track, for the players that take files.
+        self.wavs = []
+        with open(self.bin, "rb") as src:
+            for n, s in enumerate(sectors):
+                data = src.read(s * SECTOR)
+                path = os.path.join(folder, "track%02d.wav" % (n + 1))
+                with open(path, "wb") as out:
+                    out.write(wav_header(len(data)) + data)
+                self.wavs.append(path)
+
+    def first_frame(self, track):  # 1-based track; sample frame number as stored (1-based)
+        return self.starts[track - 1] * SECTOR_FRAMES + 1
+
+    def end_frame(self, track):
+        return self.first_frame(track) + self.track_sectors[track - 1] * SECTOR_FRAMES
+
+
+def wav_header(size):
+    return (b"RIFF" + struct.pack("<I", size + 36) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 2, RATE, RATE * FRAME, FRAME, 16) + b"data" + struct.pack("<I", size))
+
+
+# ---------------------------------------------------------------- the capture
+
+class Capture:
+    """parec on the null sink's monitor; each read's time lets a sample be put in time."""
+
+    def __init__(self, env):
+        self.data = bytearray()
+        self.reads = []  # (monotonic time, bytes so far)
+        self.proc = subprocess.Popen(
+            ["parec", "--device=rdnull.monitor", "--format=s16le", "--rate=44100", "--channels=2",
+             "--latency-msec=2", "--raw"], stdout=subprocess.PIPE, env=env)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+        # parec takes a while before its first samples: nothing is measured before them.
+        Session.wait_for(lambda: len(self.reads) > 10, 10)
+
+    def _read(self):
+        fd = self.proc.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                return
+            self.data += chunk
+            self.reads.append((time.monotonic(), len(self.data)))
+
+    def now_offset(self):
+        return len(self.data)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+        self.thread.join(2)
+
+    def time_of(self, frame_index):
+        """When the capture's frame `frame_index` sounded: the monitor hands samples over as
+        they are rendered, so the earliest read that could hold a frame bounds its time."""
+        best = None
+        for t, n in self.reads:
+            offset = t - (n // FRAME) / RATE
+            if best is None or offset < best:
+                best = offset
+        return best + frame_index / RATE
+
+    def positions(self, start=0):
+        start = max(0, start)
+        """Each captured frame's position in the image (0: silence, -1: not an image sample)."""
+        end = len(self.data)
+        raw = bytes(self.data[start - start % FRAME:end - end % FRAME])
+        out = []
+        for lo, hi in struct.iter_unpack("<HH", raw):
+            out.append(lo | hi << 16)
+        return out
+
+
+def first_sound(positions, since=0):
+    for i in range(since, len(positions)):
+        if positions[i]:
+            return i
+    return None
+
+
+def last_sound(positions, since=0):
+    for i in range(len(positions) - 1, since - 1, -1):
+        if positions[i]:
+            return i
+    return None
+
+
+def boundaries(positions, image, first_track, last_track):
+    """Silence (ms) and lost samples at each boundary between consecutive tracks."""
+    where = {}
+    for i, p in enumerate(positions):
+        if p and p not in where:
+            where[p] = i
+    result = []
+    for track in range(first_track, last_track):
+        b = image.first_frame(track + 1)
+        window = range(b - RATE // 2, b + RATE // 2)
+        lost = sum(1 for p in window if p not in where)
+        before, after = where.get(b - 1), where.get(b)
+        if before is not None and after is not None:
+            silence = sum(1 for i in range(before + 1, after) if positions[i] == 0)
+            exact = after == before + 1
+        else:
+            silence = None
+            exact = False
+        result.append({"track": track + 1, "lost_samples": lost, "silence_ms": None if silence is None else silence * 1000 / RATE,
+                       "exact": exact and lost == 0})
+    return result
+
+
+# ---------------------------------------------------------------- the session
+
+class Session:
+    def __init__(self, folder):
+        self.folder = folder
+        self.procs = []
+        runtime = os.path.join(folder, "run")
+        os.makedirs(runtime, mode=0o755)
+        os.chmod(folder, 0o755)
+        self.socket = os.path.join(runtime, "native")
+        config = os.path.join(folder, "pulse.pa")
+        with open(config, "w") as f:
+            f.write("load-module module-null-sink sink_name=rdnull rate=44100 format=s16le channels=2\n"
+                    "load-module module-native-protocol-unix auth-anonymous=1 socket=%s\n"
+                    "set-default-sink rdnull\n" % self.socket)
+        self.display = ":%d" % (90 + os.getpid() % 100)
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=runtime,
+                        PULSE_SERVER="unix:" + self.socket, HOME=os.path.join(folder, "home"))
+        self.env.pop("QT_QPA_PLATFORM", None)
+        os.makedirs(self.env["HOME"], mode=0o777)
+        os.chmod(self.env["HOME"], 0o777)
+        self.start(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac"])
+        self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)
+        self.start(["openbox"])
+        self.start(["pulseaudio", "--system=false", "--exit-idle-time=-1", "-n", "-F", config, "--daemonize=no",
+                    "--disallow-exit", "--log-target=stderr", "--log-level=error"], stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0)
+        subprocess.run(["pactl", "set-sink-volume", "rdnull", "100%"], env=self.env, check=True)
+        # A stream of zeros keeps the null sink running, so that its monitor delivers from
+        # the moment a capture starts and every sample can be put in time; mixed with a
+        # player's samples at 100% volume, zeros leave them as they are.
+        self.start(["pacat", "--playback", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
+                    "--latency-msec=20", "/dev/zero"])
+        time.sleep(1.0)
+        self.xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE, env=self.env,
+                                    text=True, bufsize=1)
+        self.maps = []
+        threading.Thread(target=self._watch_maps, daemon=True).start()
+        self.input = XInput(self.display)
+
+    def start(self, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=kw.pop("stdout", subprocess.DEVNULL), **kw)
+        self.procs.append(p)
+        return p
+
+    def _watch_maps(self):
+        for line in self.xev.stdout:
+            if line.startswith("MapNotify"):
+                self.maps.append(time.monotonic())
+
+    @staticmethod
+    def wait_for(holds, limit=10.0):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if holds():
+                return True
+            time.sleep(0.01)
+        return False
+
+    def close(self):
+        self.xev.terminate()
+        for p in reversed(self.procs):
+            p.terminate()
+        for p in self.procs:
+            try:
+                p.wait(3)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+def proc_cost(pid):
+    """CPU seconds (user + system, with children) and peak RSS in MB of a process tree's root."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        cpu = (int(fields[11]) + int(fields[12])) / CLK_TCK
+        peak = 0.0
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    peak = int(line.split()[1]) / 1024
+        return cpu, peak
+    except (OSError, IndexError, ValueError):
+        return None, None
+
+
+# ---------------------------------------------------------------- the players
+
+def timed_run(argv, env):
+    t0 = time.monotonic()
+    subprocess.run(argv, env=env, capture_output=True)
+    return (t0 + time.monotonic()) / 2
+
+
+class XInput:
+    """Clicks through the XTEST extension, without a process in between."""
+
+    def __init__(self, display):
+        import ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+
+    def click(self, x, y):
+        """The time of the button's release, when a button acts."""
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.x11.XFlush(self.dpy)
+        time.sleep(0.02)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        t = time.monotonic()
+        self.x11.XFlush(self.dpy)
+        return t
+
+
+class Player:
+    name = ""
+    package = ""
+    gui = False
+
+    def __init__(self, session, image, args):
+        self.session, self.image, self.args = session, image, args
+
+    def available(self):
+        return shutil.which(self.binary) is not None
+
+    def version(self):
+        r = subprocess.run(["dpkg-query", "-W", "-f=${Version}", self.package], capture_output=True, text=True)
+        return r.stdout.strip() or "?"
+
+    # start(track, last) starts playing `track` and goes on up to `last`; returns the process.
+    def stop(self):
+        raise NotImplementedError
+
+    def play(self):
+        raise NotImplementedError
+
+    def quit(self, proc):
+        try:
+            proc.send_signal(signal.SIGTERM)
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+class Rondisk(Player):
+    name, package, gui = "Rondisk", "", True
+
+    def __init__(self, session, image, args, audio="alsa:pulse", label=None):
+        super().__init__(session, image, args)
+        self.binary = os.path.join(args.build, "rondisk")
+        self.audio = audio
+        if label:
+            self.name = label
+
+    def version(self):
+        r = subprocess.run(["git", "-C", os.path.dirname(os.path.abspath(__file__)), "rev-parse", "--short", "HEAD"],
+                           capture_output=True, text=True)
+        return r.stdout.strip() or "?"
+
+    def start(self, track, last):
+        home = self.session.env["HOME"]
+        env = dict(self.session.env, RONDISK_DRIVE=self.image.cue, RONDISK_AUDIO=self.audio,
+                   RONDISK_WINDIR=os.path.join(home, "windows"), RONDISK_REGISTRY=os.path.join(home, "registry.reg"))
+        self.proc = subprocess.Popen([self.binary, "D:\\Track%02d.cda" % track], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        return self.proc
+
+    def _click(self, x, y):
+        if not hasattr(self, "origin") or self.origin[0] != self.proc.pid:
+            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                                     env=self.session.env, capture_output=True, text=True).stdout.split()
+            if not windows:
+                return None
+            # Where the window's origin is on the screen: the pointer put there says.
+            shell = subprocess.run(["xdotool", "mousemove", "--window", windows[-1], "0", "0", "getmouselocation",
+                                    "--shell"], env=self.session.env, capture_output=True, text=True).stdout
+            geometry = dict(line.split("=", 1) for line in shell.split())
+            self.origin = (self.proc.pid, int(geometry["X"]), int(geometry["Y"]))
+        return self.session.input.click(self.origin[1] + x, self.origin[2] + y)
+
+    # The transport buttons, in the dialog's pixels (dialog units times 6/4 and 13/8).
+    def stop(self):
+        return self._click(215, 13)
+
+    def play(self):
+        return self._click(184, 13)
+
+
+class Mpv(Player):
+    name, package, binary = "mpv", "mpv", "mpv"
+
+    def start(self, track, last):
+        self.ipc = os.path.join(self.session.folder, "mpv.sock")
+        files = self.image.wavs[track - 1:last]
+        self.proc = subprocess.Popen(["mpv", "--no-config", "--no-video", "--ao=alsa", "--audio-device=alsa/pulse",
+                                      "--gapless-audio=yes", "--idle=yes", "--input-ipc-server=" + self.ipc,
+                                      "--really-quiet"] + files, env=self.session.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.files = files
+        return self.proc
+
+    def _send(self, command):
+        import socket
+        s = socket.socket(socket.AF_UNIX)
+        try:
+            s.connect(self.ipc)
+            t = time.monotonic()
+            s.sendall((json.dumps({"command": command}) + "\n").encode())
+        finally:
+            s.close()
+        return t
+
+    def stop(self):
+        return self._send(["stop"])
+
+    def play(self):
+        return self._send(["loadfile", self.files[0]])
+
+
+class Vlc(Player):
+    name, package, binary, gui = "VLC", "vlc", "vlc", True
+
+    def _argv(self, argv):
+        if os.geteuid() == 0:
+            return ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + argv
+        return argv
+
+    def start(self, track, last):
+        self.rc = os.path.join(self.session.folder, "vlc.sock")
+        if os.path.exists(self.rc):
+            os.unlink(self.rc)
+        files = self.image.wavs[track - 1:last]
+        self.proc = subprocess.Popen(self._argv(["vlc", "--no-qt-privacy-ask", "--no-qt-error-dialogs", "--aout=alsa",
+                                                 "--alsa-audio-device=pulse", "--extraintf=oldrc", "--rc-unix=" + self.rc,
+                                                 "--rc-fake-tty"] + files),
+                                     env=self.session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self.proc
+
+    def _send(self, text):
+        import socket
+        s = socket.socket(socket.AF_UNIX)
+        try:
+            s.connect(self.rc)
+            t = time.monotonic()
+            s.sendall((text + "\n").encode())
+        except OSError:
+            return None
+        finally:
+            s.close()
+        return t
+
+    def stop(self):
+        return self._send("stop")
+
+    def play(self):
+        return self._send("play")
+
+    def cost_pid(self):
+        return self.proc.pid
+
+
+class Audacious(Player):
+    name, package, binary, gui = "Audacious", "audacious", "audacious", True
+
+    def start(self, track, last):
+        files = self.image.wavs[track - 1:last]
+        # Its default output: PulseAudio directly.
+        self.proc = subprocess.Popen(["audacious", "-p"] + files, env=self.session.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self.proc
+
+    # The time of a command run as a process: half way through it (its start is counted
+    # against the player otherwise).
+    def stop(self):
+        return timed_run(["audtool", "playback-stop"], self.session.env)
+
+    def play(self):
+        return timed_run(["audtool", "playback-play"], self.session.env)
+
+    def quit(self, proc):
+        subprocess.run(["audtool", "shutdown"], env=self.session.env, capture_output=True)
+        super().quit(proc)
+
+
+class Cmus(Player):
+    name, package, binary = "cmus", "cmus", "cmus"
+
+    def start(self, track, last):
+        sock = os.path.join(self.session.folder, "cmus.sock")
+        self.remote = ["cmus-remote", "--server", sock]
+        files = self.image.wavs[track - 1:last]
+        # cmus wants a terminal: `script` gives it one.
+        self.proc = subprocess.Popen(["script", "-qfc", "cmus --listen " + sock, "/dev/null"], env=self.session.env,
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        Session.wait_for(lambda: subprocess.run(self.remote + ["-Q"], capture_output=True).returncode == 0)
+        subprocess.run(self.remote + ["-C", "set output_plugin=alsa", "set dsp.alsa.device=pulse", "set continue=true",
+                                      "set repeat=false", "clear"], capture_output=True)
+        subprocess.run(self.remote + ["-q"] + files, capture_output=True)
+        subprocess.run(self.remote + ["-C", "view queue", "win-activate"], capture_output=True)
+        self.files = files
+        return self.proc
+
+    def stop(self):
+        return timed_run(self.remote + ["-s"], self.session.env)
+
+    def play(self):
+        return timed_run(self.remote + ["-f", self.files[0]], self.session.env)
+
+    def cost_pid(self):
+        r = subprocess.run(["pgrep", "-P", str(self.proc.pid), "-x", "cmus"], capture_output=True, text=True)
+        return int(r.stdout.split()[0]) if r.stdout.split() else self.proc.pid
+
+    def quit(self, proc):
+        subprocess.run(self.remote + ["-C", "quit"], capture_output=True)
+        super().quit(proc)
+
+
+# ---------------------------------------------------------------- the measurements
+
+def measure_start(player, runs):
+    mapped, sounded = [], []
+    image = player.image
+    for _ in range(runs):
+        cap = Capture(player.session.env)
+        maps_before = len(player.session.maps)
+        t0 = time.monotonic()
+        proc = player.start(2, 2)
+        ok = Session.wait_for(lambda: first_sound(cap.positions(cap.now_offset() - 8 * FRAME)) is not None, 10)
+        time.sleep(0.3)
+        if ok:
+            pos = cap.positions()
+            i = first_sound(pos)
+            sounded.append((cap.time_of(i) - t0) * 1000)
+        if player.gui:
+            later = [t for t in player.session.maps[maps_before:] if t >= t0]
+            if later:
+                mapped.append((later[0] - t0) * 1000)
+        player.quit(proc)
+        cap.stop()
+        time.sleep(0.2)
+    del image
+    return (statistics.median(mapped) if mapped else None, statistics.median(sounded) if sounded else None)
+
+
+def measure_cost(player, seconds):
+    cap = Capture(player.session.env)
+    proc = player.start(1, 1)
+    Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None, 10)
+    pid = player.cost_pid() if hasattr(player, "cost_pid") else proc.pid
+    cpu0, _ = proc_cost(pid)
+    time.sleep(seconds)
+    cpu1, peak = proc_cost(pid)
+    player.quit(proc)
+    cap.stop()
+    if cpu0 is None or cpu1 is None:
+        return None, None
+    return (cpu1 - cpu0) * 60.0 / seconds, peak
+
+
+def measure_boundaries(player):
+    image = player.image
+    cap = Capture(player.session.env)
+    proc = player.start(2, len(image.starts))
+    total = sum(BOUNDARY_TRACK_SECONDS) + 3
+    time.sleep(total)
+    pos = cap.positions()
+    start = first_sound(pos)
+    result = {"start_lost_samples": None, "boundaries": []}
+    if start is not None:
+        result["start_lost_samples"] = pos[start] - image.first_frame(2)
+        result["boundaries"] = boundaries(pos, image, 2, len(image.starts) - 1)
+    player.quit(proc)
+    cap.stop()
+    return result
+
+
+def measure_latency(player):
+    """Stop then play during track 2: from the command to the last, then the first, sample."""
+    cap = Capture(player.session.env)
+    proc = player.start(2, 2)
+    if not Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None, 10):
+        player.quit(proc)
+        cap.stop()
+        return None, None
+    time.sleep(1.0)
+    t_stop = player.stop()
+    time.sleep(0.8)
+    mark = cap.now_offset() // FRAME
+    t_play = player.play()
+    time.sleep(1.0)
+    if t_stop is None or t_play is None:
+        player.quit(proc)
+        cap.stop()
+        return None, None
+    pos = cap.positions()
+    player.quit(proc)
+    cap.stop()
+    # The last sample before the stop's silence, and the first after the play.
+    last = None
+    for i in range(mark - 1, -1, -1):
+        if pos[i] and cap.time_of(i) < t_play:
+            last = i
+            break
+    first = first_sound(pos, mark)
+    stop_ms = None if last is None else (cap.time_of(last + 1) - t_stop) * 1000
+    play_ms = None if first is None else (cap.time_of(first) - t_play) * 1000
+    return stop_ms, play_ms
+
+
+def write_fsync_ms(folder, size):
+    data = os.urandom(min(size, 1 << 20)) * (size // (1 << 20) + 1)
+    data = data[:size]
+    times = []
+    for _ in range(5):
+        path = os.path.join(folder, "fsync.tmp")
+        t0 = time.perf_counter()
+        with open(path, "wb") as f:
+            f.write(data)
+            f.flush()
+            os.fsync(f.fileno())
+        times.append((time.perf_counter() - t0) * 1000)
+        os.unlink(path)
+    return statistics.median(times)
+
+
+def catalogue(build, folder):
+    binary = os.path.join(build, "rondisk-bench-profile")
+    if not os.path.exists(binary):
+        return None
+    out = os.path.join(folder, "profile.json")
+    subprocess.run([binary, "--benchmark_out=" + out, "--benchmark_out_format=json",
+                    "--benchmark_filter=LoadDiscInfo|CdInfoOk"], capture_output=True, env=dict(os.environ, TMPDIR=folder))
+    with open(out) as f:
+        data = json.load(f)
+    rows = {}
+    for b in data["benchmarks"]:
+        name = b["name"].split("/")[0].replace("BM_", "")
+        discs = int(b["name"].split("/")[1])
+        row = rows.setdefault(discs, {"discs": discs})
+        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        row[name + "_ms"] = b["real_time"] * unit
+        for k in ("first_read_ms", "file_mb", "peak_above_mb"):
+            if k in b:
+                row[(name + "_" + k) if k != "file_mb" else k] = b[k]
+    for row in rows.values():
+        size = int(row.get("file_mb", 0) * 1e6)
+        row["write_fsync_ms"] = write_fsync_ms(folder, max(size, 1))
+    return [rows[k] for k in sorted(rows)]
+
+
+# ---------------------------------------------------------------- main
+
+def fmt(v, digits=1):
+    if v is None:
+        return "-"
+    if isinstance(v, bool):
+        return "yes" if v else "no"
+    return ("%." + str(digits) + "f") % v
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=os.path.join(here, "..", "build"))
+    ap.add_argument("--runs", type=int, default=10)
+    ap.add_argument("--seconds", type=int, default=60)
+    ap.add_argument("--json", default="bench-compare.json")
+    ap.add_argument("--only", default="")
+    args = ap.parse_args()
+
+    needed = ["Xvfb", "openbox", "xev", "xdpyinfo", "xdotool", "pulseaudio", "pactl", "parec"]
+    missing = [n for n in needed if not shutil.which(n)]
+    if missing or not os.path.exists("/usr/share/alsa/alsa.conf.d/pulse.conf"):
+        say("bench/compare.py: missing %s; install with:" % " ".join(missing or ["ALSA's pulse plugin"]))
+        say("  apt-get install xvfb openbox x11-utils xdotool pulseaudio pulseaudio-utils libasound2-plugins")
+        return 1
+
+    folder = tempfile.mkdtemp(prefix="rondisk-compare-")
+    session = Session(folder)
+    try:
+        say("writing the image")
+        image = Image(folder, args.seconds + 5)
+        players = [Rondisk(session, image, args), Mpv(session, image, args), Vlc(session, image, args),
+                   Audacious(session, image, args), Cmus(session, image, args)]
+        if args.only:
+            players = [p for p in players if p.name.lower() in args.only.lower().split(",")]
+        rows = []
+        for p in players:
+            if not p.available():
+                say("%s: not installed (apt-get install %s)" % (p.name, p.package or "rondisk"))
+                rows.append({"player": p.name, "installed": False})
+                continue
+            say("measuring %s" % p.name)
+            row = {"player": p.name, "installed": True, "version": p.version(),
+                   "output": "ALSA pulse" if p.name != "Audacious" else "PulseAudio"}
+            row["mapped_ms"], row["first_sample_ms"] = measure_start(p, args.runs)
+            row["cpu_s_per_min"], row["peak_rss_mb"] = measure_cost(p, args.seconds)
+            if isinstance(p, Rondisk):
+                null = Rondisk(session, image, args, audio="null")
+                row["cpu_s_per_min_null"], row["peak_rss_mb_null"] = measure_cost(null, args.seconds)
+            b = measure_boundaries(p)
+            row["start_lost_samples"] = b["start_lost_samples"]
+            row["boundaries"] = b["boundaries"]
+            row["stop_ms"], row["play_ms"] = measure_latency(p)
+            rows.append(row)
+        cat = catalogue(args.build, folder)
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+    print("%-10s %-14s %9s %9s %9s %9s %9s %9s %9s %8s %8s" % (
+        "player", "version", "mapped", "1st smpl", "CPU/min", "peak RSS", "bnd sil", "bnd lost", "exact", "stop", "play"))
+    print("%-10s %-14s %9s %9s %9s %9s %9s %9s %9s %8s %8s" % ("", "", "ms", "ms", "s", "MB", "max ms", "samples", "", "ms", "ms"))
+    for r in rows:
+        if not r["installed"]:
+            print("%-10s not installed" % r["player"])
+            continue
+        bs = r["boundaries"]
+        sil = max((b["silence_ms"] for b in bs if b["silence_ms"] is not None), default=None)
+        lost = sum(b["lost_samples"] for b in bs) if bs else None
+        exact = all(b["exact"] for b in bs) if bs else None
+        print("%-10s %-14s %9s %9s %9s %9s %9s %9s %9s %8s %8s" % (
+            r["player"], r["version"][:14], fmt(r["mapped_ms"]), fmt(r["first_sample_ms"]), fmt(r["cpu_s_per_min"], 3),
+            fmt(r["peak_rss_mb"]), fmt(sil, 2), fmt(lost, 0), fmt(exact), fmt(r["stop_ms"]), fmt(r["play_ms"])))
+        if "cpu_s_per_min_null" in r:
+            print("%-10s %-14s %9s %9s %9s %9s" % ("", "(null sink)", "", "", fmt(r["cpu_s_per_min_null"], 3),
+                                                    fmt(r["peak_rss_mb_null"])))
+        print("%-10s start: %s samples lost" % ("", fmt(r["start_lost_samples"], 0)))
+    if cat:
+        print()
+        print("%-8s %8s %12s %12s %10s %12s %12s" % ("discs", "file MB", "1st read ms", "LoadDiscInfo", "CD Info OK",
+                                                      "write+fsync", "peak +MB"))
+        for c in cat:
+            print("%-8d %8.1f %12s %12s %10s %12s %12s" % (
+                c["discs"], c.get("file_mb", 0), fmt(c.get("LoadDiscInfo_first_read_ms"), 2),
+                fmt(c.get("LoadDiscInfo_ms"), 3), fmt(c.get("CdInfoOk_ms"), 2), fmt(c.get("write_fsync_ms"), 2),
+                fmt(c.get("CdInfoOk_peak_above_mb"), 1)))
+    with open(args.json, "w") as f:
+        json.dump({"players": rows, "catalogue": cat}, f, indent=2)
+    say("written: %s" % args.json)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
