@@ -194,7 +194,12 @@ class Session:
         runtime = os.path.join(folder, "run")
         os.makedirs(runtime, mode=0o755)
         os.chmod(folder, 0o755)
-        self.socket = os.path.join(runtime, "native")
+        # Beside the runtime folder, which pulseaudio keeps to itself: VLC runs as nobody.
+        sockets = os.path.join(folder, "sockets")
+        os.makedirs(sockets, mode=0o777)
+        os.chmod(sockets, 0o777)
+        self.sockets = sockets
+        self.socket = os.path.join(sockets, "native")
         config = os.path.join(folder, "pulse.pa")
         with open(config, "w") as f:
             f.write("load-module module-null-sink sink_name=rdnull rate=44100 format=s16le channels=2\n"
@@ -208,6 +213,11 @@ class Session:
         os.chmod(self.env["HOME"], 0o777)
         self.start(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac"])
         self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)
+        # A session bus: audtool reaches Audacious through it.
+        bus = os.path.join(self.sockets, "bus")
+        self.start(["dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus])
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        self.wait_for(lambda: os.path.exists(bus))
         self.start(["openbox"])
         self.start(["pulseaudio", "--system=false", "--exit-idle-time=-1", "-n", "-F", config, "--daemonize=no",
                     "--disallow-exit", "--log-target=stderr", "--log-level=error"], stderr=subprocess.DEVNULL)
@@ -273,10 +283,29 @@ def proc_cost(pid):
 
 # ---------------------------------------------------------------- the players
 
+def remote(argv, env=None):
+    try:
+        return subprocess.run(argv, env=env, capture_output=True, timeout=5).returncode
+    except subprocess.TimeoutExpired:
+        return -1
+
+
 def timed_run(argv, env):
     t0 = time.monotonic()
-    subprocess.run(argv, env=env, capture_output=True)
+    if remote(argv, env) != 0:
+        return None
     return (t0 + time.monotonic()) / 2
+
+
+_fresh = [0]
+
+
+def fresh_folder(session, name):
+    _fresh[0] += 1
+    path = os.path.join(session.folder, "%s-%d" % (name, _fresh[0]))
+    os.makedirs(path, mode=0o777)
+    os.chmod(path, 0o777)
+    return path
 
 
 class XInput:
@@ -420,7 +449,7 @@ class Vlc(Player):
         return argv
 
     def start(self, track, last):
-        self.rc = os.path.join(self.session.folder, "vlc.sock")
+        self.rc = os.path.join(self.session.sockets, "vlc.sock")
         if os.path.exists(self.rc):
             os.unlink(self.rc)
         files = self.image.wavs[track - 1:last]
@@ -458,8 +487,19 @@ class Audacious(Player):
 
     def start(self, track, last):
         files = self.image.wavs[track - 1:last]
-        # Its default output: PulseAudio directly.
-        self.proc = subprocess.Popen(["audacious", "-p"] + files, env=self.session.env,
+        # Its default output: PulseAudio directly. Each start has a copy of the configuration
+        # its first run left, so that it resumes nothing of the run before and sets nothing up.
+        if not hasattr(self, "template"):
+            self.template = fresh_folder(self.session, "audacious")
+            first = subprocess.Popen(["audacious"], env=dict(self.session.env, XDG_CONFIG_HOME=self.template),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(3)
+            remote(["audtool", "shutdown"], self.session.env)
+            first.wait(10)
+        config = fresh_folder(self.session, "audacious")
+        shutil.copytree(self.template, config, dirs_exist_ok=True)
+        env = dict(self.session.env, XDG_CONFIG_HOME=config)
+        self.proc = subprocess.Popen(["audacious", "-p"] + files, env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return self.proc
 
@@ -472,7 +512,7 @@ class Audacious(Player):
         return timed_run(["audtool", "playback-play"], self.session.env)
 
     def quit(self, proc):
-        subprocess.run(["audtool", "shutdown"], env=self.session.env, capture_output=True)
+        remote(["audtool", "shutdown"], self.session.env)
         super().quit(proc)
 
 
@@ -483,14 +523,17 @@ class Cmus(Player):
         sock = os.path.join(self.session.folder, "cmus.sock")
         self.remote = ["cmus-remote", "--server", sock]
         files = self.image.wavs[track - 1:last]
+        config = fresh_folder(self.session, "cmus")
+        os.makedirs(os.path.join(config, "cmus"))
+        with open(os.path.join(config, "cmus", "rc"), "w") as f:
+            f.write("set output_plugin=alsa\nset dsp.alsa.device=pulse\nset continue=true\nset repeat=false\n")
+        env = dict(self.session.env, TERM="xterm", XDG_CONFIG_HOME=config)
         # cmus wants a terminal: `script` gives it one.
-        self.proc = subprocess.Popen(["script", "-qfc", "cmus --listen " + sock, "/dev/null"], env=self.session.env,
+        self.proc = subprocess.Popen(["script", "-qfc", "cmus --listen " + sock, "/dev/null"], env=env,
                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        Session.wait_for(lambda: subprocess.run(self.remote + ["-Q"], capture_output=True).returncode == 0)
-        subprocess.run(self.remote + ["-C", "set output_plugin=alsa", "set dsp.alsa.device=pulse", "set continue=true",
-                                      "set repeat=false", "clear"], capture_output=True)
-        subprocess.run(self.remote + ["-q"] + files, capture_output=True)
-        subprocess.run(self.remote + ["-C", "view queue", "win-activate"], capture_output=True)
+        Session.wait_for(lambda: remote(self.remote + ["-Q"]) == 0)
+        remote(self.remote + ["-c", "-q"] + files)
+        remote(self.remote + ["-n", "-p"])  # the next track comes from the queue
         self.files = files
         return self.proc
 
@@ -505,7 +548,7 @@ class Cmus(Player):
         return int(r.stdout.split()[0]) if r.stdout.split() else self.proc.pid
 
     def quit(self, proc):
-        subprocess.run(self.remote + ["-C", "quit"], capture_output=True)
+        remote(self.remote + ["-C", "quit"])
         super().quit(proc)
 
 
@@ -687,14 +730,18 @@ def main():
             say("measuring %s" % p.name)
             row = {"player": p.name, "installed": True, "version": p.version(),
                    "output": "ALSA pulse" if p.name != "Audacious" else "PulseAudio"}
+            say("  start")
             row["mapped_ms"], row["first_sample_ms"] = measure_start(p, args.runs)
+            say("  %d s of playback" % args.seconds)
             row["cpu_s_per_min"], row["peak_rss_mb"] = measure_cost(p, args.seconds)
             if isinstance(p, Rondisk):
                 null = Rondisk(session, image, args, audio="null")
                 row["cpu_s_per_min_null"], row["peak_rss_mb_null"] = measure_cost(null, args.seconds)
+            say("  track boundaries")
             b = measure_boundaries(p)
             row["start_lost_samples"] = b["start_lost_samples"]
             row["boundaries"] = b["boundaries"]
+            say("  stop and play")
             row["stop_ms"], row["play_ms"] = measure_latency(p)
             rows.append(row)
         cat = catalogue(args.build, folder)
