@@ -1,3 +1,5 @@
+// The reports of rd::input: each is checked against what the user could reach, then
+// becomes the messages Windows would queue for it.
 #include "platform/user/input.h"
 
 #include <optional>
@@ -13,14 +15,9 @@ using rd::user::find;
 
 Result refused(std::string why) { return Result{false, std::move(why)}; }
 
-Result canReach(HWND hwnd) {
-  Window* w = find(hwnd);
-  if (!w) return refused("no such window");
-  for (Window* p = w; p; p = p->isChild() ? find(p->parent) : nullptr) {
-    if (!p->visible()) return refused(rd::user::windowName(p->handle) + " is hidden");
-    if (!p->enabled()) return refused(rd::user::windowName(p->handle) + " is disabled");
-    if (!p->isChild() && p->minimized) return refused(rd::user::windowName(p->handle) + " is minimised");
-  }
+Result canReach(HWND hwnd, bool evenMinimised = false) {
+  std::string why;
+  if (!rd::user::reachable(hwnd, &why, evenMinimised)) return refused(why);
   return {};
 }
 
@@ -157,18 +154,14 @@ Result minimizeBox(HWND window) {
 
 Result taskbarClick(HWND window) {
   Window* w = find(window);
-  if (!w) return refused("no such window");
-  if (!w->visible()) return refused(rd::user::windowName(window) + " has no taskbar button (hidden)");
-  if (!w->enabled()) return refused(rd::user::windowName(window) + " is disabled");
+  if (w && !w->visible()) return refused(rd::user::windowName(window) + " has no taskbar button (hidden)");
+  if (Result r = canReach(window, true); !r) return r;
   PostMessageA(window, WM_SYSCOMMAND, w->minimized ? SC_RESTORE : SC_MINIMIZE, 0);
   return {};
 }
 
 Result systemMenuChoice(HWND window, UINT command) {
-  Window* w = find(window);
-  if (!w) return refused("no such window");
-  if (!w->visible()) return refused(rd::user::windowName(window) + " is hidden");
-  if (!w->enabled()) return refused(rd::user::windowName(window) + " is disabled");
+  if (Result r = canReach(window, true); !r) return r;
   HMENU menu = rd::user::systemMenuOf(window, true);
   for (const auto& item : rd::user::menuItems(menu)) {
     if (item.separator || item.id != command) continue;

@@ -25,16 +25,31 @@ struct CreateArgs {
   std::string name;             // dialogs: the template name
 };
 
+// Creation (create.cpp).
 HWND createWindow(const CreateArgs& args);
-// The frame around a top-level window's client area.
+
+// Placement (placement.cpp): the frame around a top-level window's client area, and the
+// client size that follows from the window rectangle.
 struct Frame {
   int border = 0;
   int caption = 0;
 };
 Frame frameOf(DWORD style, bool dialog);
-// ShowWindow without the transcript line (the dialog manager's and DefWindowProc's own).
+void setClientFromRect(Window& w);
+
+// ShowWindow without the transcript line (the dialog manager's and DefWindowProc's own;
+// show.cpp).
 BOOL showWindow(HWND hwnd, int cmd);
+
+// Activation (activation.cpp).
 void activate(HWND hwnd);
+bool isActive(HWND hwnd);
+// The next window to activate when `gone` stops being active: its owner if the user can
+// reach it, else the most recent reachable top-level window.
+HWND successorOf(HWND gone);
+void forgetActive(HWND hwnd);  // a destroyed window is no longer the active one
+
+// The update flag, with the screen told (paint.cpp).
 void invalidate(HWND hwnd, bool withChildren);
 
 // Hooks (hooks.cpp): the CBT hook at window creation.

@@ -109,8 +109,11 @@ void collectGarbage();
 std::vector<HWND> topLevelWindows();
 
 HWND topLevelOf(HWND hwnd);
-// Visible and enabled, with every ancestor visible and enabled: the user can reach it.
-bool reachable(HWND hwnd);
+// Whether the user can reach a window now: it and every window it lies in shown and
+// enabled, and its top-level window not minimised (unless `evenMinimised`: the taskbar
+// and the system menu reach a minimised window). When not, `why` says what stands in
+// the way ("player is disabled").
+bool reachable(HWND hwnd, std::string* why = nullptr, bool evenMinimised = false);
 void notify(HWND hwnd, Change what);  // tells the screen
 
 // Window procedures of the built-in classes.

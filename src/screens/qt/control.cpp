@@ -1,3 +1,5 @@
+// The outer widget of a control: its place, its edge (client edge, static edge, border),
+// its enabled look and palette, and the host for each kind of control.
 #include "screens/qt/control.h"
 
 #include <QPainter>

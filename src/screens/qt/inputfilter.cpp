@@ -1,3 +1,5 @@
+// Which control or window a Qt mouse or key event belongs to, and where it goes: the
+// control's host, the window's background, or the window's keyboard.
 #include "screens/qt/inputfilter.h"
 
 #include <QMenu>

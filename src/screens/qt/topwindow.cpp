@@ -1,3 +1,5 @@
+// A top-level window: flags, caption, icons, place and shown state from the platform;
+// the close box, the minimise box and activation by the window manager reported back.
 #include "screens/qt/topwindow.h"
 
 #include <QCloseEvent>

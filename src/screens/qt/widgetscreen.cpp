@@ -1,3 +1,5 @@
+// The Qt screen: what changed is noted and applied to the widgets before each wait,
+// with the colours asked again where a window repaints; then Qt's events run once.
 #include "screens/qt/widgetscreen.h"
 
 #include <QFontMetrics>
