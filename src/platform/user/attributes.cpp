@@ -40,11 +40,7 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
     case GWLP_USERDATA: return w->userData;
     default: break;
   }
-  if (w->kind == Kind::Dialog) {
-    if (index == DWLP_MSGRESULT) return w->dialog.msgResult;
-    if (index == DWLP_DLGPROC) return reinterpret_cast<LONG_PTR>(w->dialog.proc);
-    if (index == DWLP_USER) return w->dialog.user;
-  }
+  if (auto value = dialogLong(hwnd, index)) return *value;
   SetLastError(ERROR_INVALID_PARAMETER);
   return 0;
 }
@@ -61,10 +57,6 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     case GWLP_USERDATA: w->userData = value; return old;
     default: break;
   }
-  if (w->kind == Kind::Dialog) {
-    if (index == DWLP_MSGRESULT) w->dialog.msgResult = value;
-    if (index == DWLP_DLGPROC) w->dialog.proc = reinterpret_cast<DLGPROC>(value);
-    if (index == DWLP_USER) w->dialog.user = value;
-  }
+  setDialogLong(hwnd, index, value);
   return old;
 }

@@ -7,6 +7,14 @@ namespace {
 constexpr LRESULT BST_PUSHED = 0x0004;
 constexpr LRESULT BST_FOCUS = 0x0008;
 
+struct ButtonState final : ControlState {
+  int check = 0;  // BST_UNCHECKED / BST_CHECKED
+  bool pushed = false;
+  HBITMAP image = nullptr;
+};
+
+std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<ButtonState>(); }
+
 bool isAutoRadio(const Window& w) { return w.kind == Kind::Button && w.buttonType() == BS_AUTORADIOBUTTON; }
 
 // The group of a control: from the nearest control at or before it with WS_GROUP (or the
@@ -34,9 +42,9 @@ std::vector<HWND> groupOf(HWND control) {
 }
 
 void setCheck(HWND h, int check) {
-  Window* w = find(h);
-  if (!w || w->button.check == check) return;
-  w->button.check = check;
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!s || s->check == check) return;
+  s->check = check;
   notify(h, Change::State);
   invalidate(h, false);
 }
@@ -44,13 +52,14 @@ void setCheck(HWND h, int check) {
 // A completed click: the auto kinds change their state first, then the parent is told.
 void clicked(HWND h) {
   Window* w = find(h);
-  if (!w) return;
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!w || !s) return;
   switch (w->buttonType()) {
     case BS_AUTOCHECKBOX:
-      setCheck(h, w->button.check ? 0 : 1);
+      setCheck(h, s->check ? 0 : 1);
       break;
     case BS_AUTO3STATE:
-      setCheck(h, (w->button.check + 1) % 3);
+      setCheck(h, (s->check + 1) % 3);
       break;
     case BS_AUTORADIOBUTTON:
       for (HWND other : groupOf(h))
@@ -63,21 +72,20 @@ void clicked(HWND h) {
   notifyParent(h, BN_CLICKED);
 }
 
-}  // namespace
-
 LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
-  if (!w) return 0;
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!w || !s) return w ? DefWindowProcA(h, msg, wParam, lParam) : 0;
   switch (msg) {
     case BM_GETCHECK:
-      return w->button.check;
+      return s->check;
     case BM_SETCHECK:
       setCheck(h, static_cast<int>(wParam));
       return 0;
     case BM_GETSTATE:
-      return w->button.check | (w->button.pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
+      return s->check | (s->pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
     case BM_SETSTATE:
-      w->button.pushed = wParam != 0;
+      s->pushed = wParam != 0;
       invalidate(h, false);
       return 0;
     case BM_SETSTYLE:
@@ -86,14 +94,14 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case BM_SETIMAGE: {
       if (wParam != IMAGE_BITMAP) return 0;
-      HBITMAP old = w->button.image;
-      w->button.image = reinterpret_cast<HBITMAP>(lParam);
+      HBITMAP old = s->image;
+      s->image = reinterpret_cast<HBITMAP>(lParam);
       notify(h, Change::Image);
       invalidate(h, false);
       return reinterpret_cast<LRESULT>(old);
     }
     case BM_GETIMAGE:
-      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(w->button.image) : 0;
+      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->image) : 0;
     case BM_CLICK:
       SendMessageA(h, WM_LBUTTONDOWN, 0, 0);
       SendMessageA(h, WM_LBUTTONUP, 0, 0);
@@ -102,13 +110,13 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (w->buttonType() == BS_GROUPBOX) return 0;
       if (GetFocus() != h) SetFocus(h);
-      if ((w = find(h)) == nullptr) return 0;
-      w->button.pushed = true;
+      if ((s = stateOf<ButtonState>(h)) == nullptr) return 0;
+      s->pushed = true;
       invalidate(h, false);
       return 0;
     case WM_LBUTTONUP:
-      if (!w->button.pushed) return 0;
-      w->button.pushed = false;
+      if (!s->pushed) return 0;
+      s->pushed = false;
       invalidate(h, false);
       clicked(h);
       return 0;
@@ -135,6 +143,25 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+extern const WindowClass kButtonClass{WC_BUTTON, Kind::Button, buttonProc, makeState};
+
+int buttonCheck(HWND button) {
+  const ButtonState* s = stateOf<ButtonState>(button);
+  return s ? s->check : 0;
+}
+
+bool buttonPushed(HWND button) {
+  const ButtonState* s = stateOf<ButtonState>(button);
+  return s && s->pushed;
+}
+
+HBITMAP buttonImage(HWND button) {
+  const ButtonState* s = stateOf<ButtonState>(button);
+  return s ? s->image : nullptr;
 }
 
 }  // namespace rd::user

@@ -1,90 +1,76 @@
 // COMBOBOX as a drop-down list: CBS_SORT keeps entries in case-insensitive order, the
 // window text is the selected entry.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/user/internal.h"
+#include "platform/user/linelist.h"
 
 namespace rd::user {
 namespace {
 
+struct ComboBoxState final : LineListState {
+  bool dropped = false;
+  int limit = 0;
+};
+
+std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<ComboBoxState>(); }
+
 void select(HWND h, int index) {
-  Window* w = find(h);
-  if (!w || w->combo.sel == index) return;
-  w->combo.sel = index;
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s || !s->list.select(index)) return;
   notify(h, Change::State);
   notify(h, Change::Text);
   invalidate(h, false);
 }
 
 void setDropped(HWND h, bool dropped) {
-  Window* w = find(h);
-  if (!w || w->combo.dropped == dropped) return;
-  w->combo.dropped = dropped;
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s || s->dropped == dropped) return;
+  s->dropped = dropped;
   notify(h, Change::State);
   notifyParent(h, dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
 }
 
-std::string selectedText(const Window& w) {
-  if (w.combo.sel < 0 || w.combo.sel >= static_cast<int>(w.combo.entries.size())) return "";
-  return w.combo.entries[static_cast<size_t>(w.combo.sel)];
-}
-
 // The user changed the selection (list pick or keyboard).
 void userSelect(HWND h, int index) {
-  Window* w = find(h);
-  if (!w || index < 0 || index >= static_cast<int>(w->combo.entries.size())) return;
-  bool changedSel = w->combo.sel != index;
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s || index < 0 || index >= s->list.count()) return;
+  bool changedSel = s->list.selection() != index;
   select(h, index);
   if (changedSel) notifyParent(h, CBN_SELCHANGE);
 }
 
-}  // namespace
-
 LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
-  if (!w) return 0;
-  auto& entries = w->combo.entries;
-  int count = static_cast<int>(entries.size());
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!w || !s) return w ? DefWindowProcA(h, msg, wParam, lParam) : 0;
+  LineList& list = s->list;
+  int count = list.count();
   switch (msg) {
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
       std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-      int at = count;
-      if (msg == CB_INSERTSTRING) {
-        int i = static_cast<int>(static_cast<INT_PTR>(wParam));
-        if (i > count) return CB_ERR;
-        if (i >= 0) at = i;
-      } else if (w->style & CBS_SORT) {
-        at = 0;
-        while (at < count && strcasecmp(entries[static_cast<size_t>(at)].c_str(), text.c_str()) <= 0) ++at;
-      }
-      entries.insert(entries.begin() + at, std::move(text));
-      if (w->combo.sel >= at) ++w->combo.sel;
+      int at = msg == CB_INSERTSTRING ? static_cast<int>(static_cast<INT_PTR>(wParam)) : -1;
+      at = list.insert(at, std::move(text), msg == CB_ADDSTRING && (w->style & CBS_SORT));
+      if (at < 0) return CB_ERR;
       notify(h, Change::State);
       return at;
     }
-    case CB_DELETESTRING: {
-      if (wParam >= entries.size()) return CB_ERR;
-      int i = static_cast<int>(wParam);
-      entries.erase(entries.begin() + i);
-      if (w->combo.sel == i) w->combo.sel = -1;
-      else if (w->combo.sel > i) --w->combo.sel;
+    case CB_DELETESTRING:
+      if (wParam >= static_cast<WPARAM>(count)) return CB_ERR;
+      list.erase(static_cast<int>(wParam));
       notify(h, Change::State);
-      return static_cast<LRESULT>(entries.size());
-    }
+      return list.count();
     case CB_RESETCONTENT:
-      entries.clear();
-      w->combo.sel = -1;
+      list.clear();
       notify(h, Change::State);
       notify(h, Change::Text);
       return CB_OKAY;
     case CB_GETCOUNT:
       return count;
     case CB_GETCURSEL:
-      return w->combo.sel >= 0 ? w->combo.sel : CB_ERR;
+      return list.selection() >= 0 ? list.selection() : CB_ERR;
     case CB_SETCURSEL: {
       int i = static_cast<int>(static_cast<INT_PTR>(wParam));
       if (i < 0 || i >= count) {
@@ -95,28 +81,28 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return i;
     }
     case CB_GETLBTEXT:
-      return copyLine(entries, wParam, lParam);
+      return list.copy(wParam, lParam);
     case CB_GETLBTEXTLEN:
-      return wParam < entries.size() ? static_cast<LRESULT>(entries[wParam].size()) : CB_ERR;
+      return list.length(wParam);
     case CB_SELECTSTRING: {
-      int i = findLine(entries, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam), false);
+      int i = list.find(static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam), false);
       if (i < 0) return CB_ERR;
       select(h, i);
       return i;
     }
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT: {
-      int i = findLine(entries, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam),
-                       msg == CB_FINDSTRINGEXACT);
+      int i = list.find(static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam),
+                        msg == CB_FINDSTRINGEXACT);
       return i < 0 ? CB_ERR : i;
     }
     case CB_SHOWDROPDOWN:
       setDropped(h, wParam != 0);
       return TRUE;
     case CB_GETDROPPEDSTATE:
-      return w->combo.dropped ? TRUE : FALSE;
+      return s->dropped ? TRUE : FALSE;
     case CB_LIMITTEXT:
-      w->combo.limit = static_cast<int>(wParam);
+      s->limit = static_cast<int>(wParam);
       return TRUE;
     case kComboPick: {
       // A click on an entry of the dropped list.
@@ -126,7 +112,7 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETTEXT: {
-      std::string text = selectedText(*w);
+      std::string text = list.text(list.selection());
       auto* buffer = reinterpret_cast<LPSTR>(lParam);
       int size = static_cast<int>(wParam);
       if (!buffer || size <= 0) return 0;
@@ -136,19 +122,19 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return n;
     }
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(selectedText(*w).size());
+      return static_cast<LRESULT>(list.text(list.selection()).size());
     case WM_SETTEXT: {
-      int i = findLine(entries, -1, reinterpret_cast<LPCSTR>(lParam), true);
+      int i = list.find(-1, reinterpret_cast<LPCSTR>(lParam), true);
       if (i < 0) return CB_ERR;
       select(h, i);
       return TRUE;
     }
     case WM_LBUTTONDOWN:
       if (GetFocus() != h) SetFocus(h);
-      if (find(h)) setDropped(h, !w->combo.dropped);
+      if ((s = stateOf<ComboBoxState>(h)) != nullptr) setDropped(h, !s->dropped);
       return 0;
     case WM_KEYDOWN: {
-      int i = w->combo.sel;
+      int i = list.selection();
       if (wParam == VK_DOWN) i = std::min(count - 1, i + 1);
       else if (wParam == VK_UP) i = std::max(0, i - 1);
       else return DefWindowProcA(h, msg, wParam, lParam);
@@ -157,7 +143,7 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CHAR: {
       char text[2] = {static_cast<char>(wParam), '\0'};
-      userSelect(h, findLine(entries, w->combo.sel, text, false));
+      userSelect(h, list.find(list.selection(), text, false));
       return 0;
     }
     case WM_SETFOCUS:
@@ -172,6 +158,15 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+extern const WindowClass kComboBoxClass{WC_COMBOBOX, Kind::ComboBox, comboBoxProc, makeState};
+
+bool comboDropped(HWND combo) {
+  const ComboBoxState* s = stateOf<ComboBoxState>(combo);
+  return s && s->dropped;
 }
 
 }  // namespace rd::user

@@ -11,31 +11,21 @@
 namespace rd::user {
 namespace {
 
-struct ClassInfo {
-  const char* name;
-  Kind kind;
-  WNDPROC proc;
-};
-
-LRESULT dialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProcA(h, m, w, l); }
 LRESULT plainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
-const ClassInfo kClasses[] = {
-    {WC_DIALOG, Kind::Dialog, dialogClassProc},  {WC_BUTTON, Kind::Button, buttonProc},
-    {WC_EDIT, Kind::Edit, editProc},             {WC_LISTBOX, Kind::ListBox, listBoxProc},
-    {WC_COMBOBOX, Kind::ComboBox, comboBoxProc}, {WC_STATIC, Kind::Static, staticProc},
-};
+const WindowClass* const kClasses[] = {&kDialogClass,   &kButtonClass,    &kEditClass,
+                                       &kListBoxClass,  &kComboBoxClass,  &kStaticClass};
 
-const ClassInfo* classInfo(const std::string& name) {
-  for (const auto& c : kClasses)
-    if (strcasecmp(c.name, name.c_str()) == 0) return &c;
+const WindowClass* classInfo(const std::string& name) {
+  for (const WindowClass* c : kClasses)
+    if (strcasecmp(c->name, name.c_str()) == 0) return c;
   return nullptr;
 }
 
 }  // namespace
 
 HWND createWindow(const CreateArgs& args) {
-  const ClassInfo* info = classInfo(args.className);
+  const WindowClass* info = classInfo(args.className);
   auto object = std::make_unique<Window>();
   object->kind = info ? info->kind : Kind::Other;
   object->className = info ? info->name : args.className;
@@ -48,8 +38,7 @@ HWND createWindow(const CreateArgs& args) {
   object->owner = (args.style & WS_CHILD) ? nullptr : args.owner;
   object->id = args.id;
   object->instance = args.instance;
-  object->imageId = args.imageId;
-  object->dialog.proc = args.dialogProc;
+  if (info) object->state = info->makeState(args);
   object->name = args.name;
   if (args.exStyle & WS_EX_TOPMOST) object->topmost = true;
   setClientFromRect(*object);

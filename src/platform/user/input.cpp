@@ -56,15 +56,15 @@ std::optional<LPARAM> linePosition(HWND list, int line, Result* why) {
     *why = refused("not a list box");
     return std::nullopt;
   }
-  if (line < 0 || line >= static_cast<int>(w->list.lines.size())) {
+  if (line < 0 || line >= static_cast<int>(rd::user::lines(list).size())) {
     *why = refused("the list has no line " + std::to_string(line));
     return std::nullopt;
   }
   int height = rd::user::lineHeight(list);
   int visible = std::max(1, static_cast<int>(w->client.cy) / height);
-  if (line < w->list.top || line >= w->list.top + visible) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
-  w = find(list);
-  return MAKELPARAM(4, static_cast<WORD>((line - w->list.top) * height + height / 2));
+  int top = rd::user::topLine(list);
+  if (line < top || line >= top + visible) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
+  return MAKELPARAM(4, static_cast<WORD>((line - rd::user::topLine(list)) * height + height / 2));
 }
 
 Result clickLine(HWND list, int line, bool doubleClick) {
@@ -90,10 +90,10 @@ Result pickEntry(HWND combo, int index) {
   if (Result r = canReach(combo); !r) return r;
   Window* w = find(combo);
   if (w->kind != rd::user::Kind::ComboBox) return refused("not a combo box");
-  if (index < 0 || index >= static_cast<int>(w->combo.entries.size())) return refused("no such entry");
+  if (index < 0 || index >= static_cast<int>(rd::user::lines(combo).size())) return refused("no such entry");
   LPARAM pos = centre(*w);
   pressOn(combo, pos);
-  if (!w->combo.dropped) PostMessageA(combo, WM_LBUTTONDOWN, 1, pos);
+  if (!rd::user::comboDropped(combo)) PostMessageA(combo, WM_LBUTTONDOWN, 1, pos);
   PostMessageA(combo, rd::user::kComboPick, static_cast<WPARAM>(index), 0);
   return {};
 }

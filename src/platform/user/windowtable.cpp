@@ -27,6 +27,8 @@ Window* find(HWND hwnd) {
   return w && !w->destroyed ? w : nullptr;
 }
 
+const Window* view(HWND hwnd) { return find(hwnd); }
+
 Window& create(std::unique_ptr<Window> window) {
   Window* raw = window.get();
   raw->handle = table().add<HWND>(std::move(window));

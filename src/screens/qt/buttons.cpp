@@ -103,7 +103,7 @@ class ButtonHost final : public ControlHost {
       group_->setTitle(text);
       return;
     }
-    QImage picture = (w.style & BS_BITMAP) ? bitmapImage(w.button.image) : QImage();
+    QImage picture = (w.style & BS_BITMAP) ? bitmapImage(rd::user::buttonImage(w.handle)) : QImage();
     if (!picture.isNull()) {
       if (button_->text() != QString()) button_->setText(QString());
       if (picture != shown_) {
@@ -128,10 +128,11 @@ class ButtonHost final : public ControlHost {
       push_->setAutoDefault(isDefault);
       push_->setDefault(isDefault);
     }
+    int check = rd::user::buttonCheck(w.handle);
     if (check_ && check_->isTristate())
-      check_->setCheckState(w.button.check == 2 ? Qt::PartiallyChecked : w.button.check ? Qt::Checked : Qt::Unchecked);
+      check_->setCheckState(check == 2 ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
     else if (!push_)
-      button_->setChecked(w.button.check == BST_CHECKED);
+      button_->setChecked(check == BST_CHECKED);
   }
 
  private:

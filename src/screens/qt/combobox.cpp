@@ -103,22 +103,23 @@ class ComboHost final : public ControlHost {
 
   void syncState(const rd::user::Window& w) override {
     QStringList entries;
-    for (const auto& e : w.combo.entries) entries << controlText(e);
+    for (const auto& e : rd::user::lines(w.handle)) entries << controlText(e);
     if (entries != entries_) {
       entries_ = entries;
       combo_->clear();
       combo_->addItems(entries);
     }
-    if (combo_->currentIndex() != w.combo.sel) combo_->setCurrentIndex(w.combo.sel);
+    int sel = rd::user::selectedLine(w.handle);
+    if (combo_->currentIndex() != sel) combo_->setCurrentIndex(sel);
     int line = std::max(1, QFontMetrics(combo_->font()).height());
     combo_->setMaxVisibleItems(std::max(1, dropHeight_ / line));
-    wantDropped_ = w.combo.dropped;
+    wantDropped_ = rd::user::comboDropped(w.handle);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Qt closed the list by itself (the window lost the focus): the platform's closes too.
     if (event->type() == QEvent::Hide && !ours_ && wantDropped_ && watched == combo_->view()->window()) {
-      if (rd::user::Window* w = rd::user::find(hwnd()); w && w->combo.dropped) rd::input::click(hwnd());
+      if (rd::user::comboDropped(hwnd())) rd::input::click(hwnd());
     }
     return false;
   }

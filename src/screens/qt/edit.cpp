@@ -32,7 +32,8 @@ class EditHost final : public ControlHost {
     QString text = controlText(w.text);
     if (edit_->text() != text) edit_->setText(text);
     edit_->setReadOnly((w.style & ES_READONLY) != 0);
-    int start = std::min(w.edit.selStart, w.edit.selEnd), end = std::max(w.edit.selStart, w.edit.selEnd);
+    rd::user::TextSelection sel = rd::user::editSelection(w.handle);
+    int start = std::min(sel.start, sel.end), end = std::max(sel.start, sel.end);
     if (start == end) {
       edit_->deselect();
       edit_->setCursorPosition(end);

@@ -11,17 +11,11 @@
 
 #include "screens/qt/control.h"
 #include "platform/user/input.h"
-#include "platform/user/window.h"
+#include "platform/user/view.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
 namespace {
-
-// The platform's line height: its dialog's font height.
-int lineHeightOf(const rd::user::Window& w) {
-  rd::user::Window* top = rd::user::find(rd::user::topLevelOf(w.handle));
-  return top && top->kind == rd::user::Kind::Dialog ? std::max<int>(1, top->dialog.baseUnits.cy) : 13;
-}
 
 class LineList final : public QAbstractScrollArea {
  public:
@@ -116,10 +110,10 @@ class ListHost final : public ControlHost {
 
   void syncState(const rd::user::Window& w) override {
     QStringList lines;
-    for (const auto& l : w.list.lines) lines << controlText(l);
-    list_->setContent(lines, w.list.sel, lineHeightOf(w), (w.style & WS_VSCROLL) != 0);
-    if (w.list.top != top_) {
-      top_ = w.list.top;
+    for (const auto& l : rd::user::lines(w.handle)) lines << controlText(l);
+    list_->setContent(lines, rd::user::selectedLine(w.handle), rd::user::lineHeight(w.handle), (w.style & WS_VSCROLL) != 0);
+    if (int top = rd::user::topLine(w.handle); top != top_) {
+      top_ = top;
       list_->setTop(top_);
     }
   }
