@@ -1,4 +1,6 @@
-// BUTTON: push buttons, check boxes, radio buttons and group boxes.
+// BUTTON: push buttons, check boxes, radio buttons and group boxes. A press takes the
+// capture and pushes the button in; while it is held the button is pushed in only with
+// the mouse over it; the release lets the capture go and clicks if it is over the button.
 #include "platform/user/internal.h"
 
 namespace rd::user {
@@ -8,8 +10,9 @@ constexpr LRESULT BST_PUSHED = 0x0004;
 constexpr LRESULT BST_FOCUS = 0x0008;
 
 struct ButtonState final : ControlState {
-  int check = 0;  // BST_UNCHECKED / BST_CHECKED
-  bool pushed = false;
+  int check = 0;         // BST_UNCHECKED / BST_CHECKED
+  bool pushed = false;   // drawn pushed in (BST_PUSHED)
+  bool pressed = false;  // the mouse went down on it and has not come up
   HBITMAP image = nullptr;
 };
 
@@ -39,6 +42,16 @@ std::vector<HWND> groupOf(HWND control) {
     group.push_back(kids[i]);
   }
   return group;
+}
+
+void setPushed(HWND h, bool pushed) {
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!s) return;
+  if (s->pushed != pushed) {
+    s->pushed = pushed;
+    notify(h, Change::State);
+  }
+  invalidate(h, false);
 }
 
 void setCheck(HWND h, int check) {
@@ -85,8 +98,7 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETSTATE:
       return s->check | (s->pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
     case BM_SETSTATE:
-      s->pushed = wParam != 0;
-      invalidate(h, false);
+      setPushed(h, wParam != 0);
       return 0;
     case BM_SETSTYLE:
       w->style = (w->style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
@@ -111,14 +123,28 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (w->buttonType() == BS_GROUPBOX) return 0;
       if (GetFocus() != h) SetFocus(h);
       if ((s = stateOf<ButtonState>(h)) == nullptr) return 0;
-      s->pushed = true;
-      invalidate(h, false);
+      s->pressed = true;
+      SetCapture(h);
+      setPushed(h, true);
       return 0;
-    case WM_LBUTTONUP:
-      if (!s->pushed) return 0;
-      s->pushed = false;
-      invalidate(h, false);
-      clicked(h);
+    case WM_MOUSEMOVE:
+      if (s->pressed && s->pushed != inClient(h, pointOf(lParam))) setPushed(h, !s->pushed);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!s->pressed) return 0;
+      bool over = inClient(h, pointOf(lParam));
+      s->pressed = false;
+      setPushed(h, false);
+      if (GetCapture() == h) ReleaseCapture();
+      if (over) clicked(h);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Taken away before the release (the window was disabled): no click comes of it.
+      if (s->pressed) {
+        s->pressed = false;
+        setPushed(h, false);
+      }
       return 0;
     case WM_CHAR:
       if (wParam == ' ' && w->buttonType() != BS_GROUPBOX) clicked(h);

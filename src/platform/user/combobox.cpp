@@ -1,5 +1,8 @@
 // COMBOBOX as a drop-down list: CBS_SORT keeps entries in case-insensitive order, the
-// window text is the selected entry.
+// window text is the selected entry. Its client area is the closed box at the top and,
+// below it, the dropped list (as many lines as the template's height leaves room for).
+// A press on the closed box drops the list and takes the capture; while it is dropped, a
+// release on an entry picks it and a press on the box or outside closes the list.
 #include <algorithm>
 #include <cstring>
 
@@ -24,12 +27,38 @@ void select(HWND h, int index) {
   invalidate(h, false);
 }
 
+int droppedLines(HWND h) {
+  Window* w = find(h);
+  return std::max(1, (static_cast<int>(w ? w->client.cy : 0) - comboBoxHeight(h)) / lineHeight(h));
+}
+
 void setDropped(HWND h, bool dropped) {
   ComboBoxState* s = stateOf<ComboBoxState>(h);
   if (!s || s->dropped == dropped) return;
   s->dropped = dropped;
+  if (dropped) {
+    s->list.scrollTo(s->list.selection(), droppedLines(h));
+    SetCapture(h);
+  } else if (GetCapture() == h) {
+    ReleaseCapture();
+  }
+  if (!find(h)) return;
   notify(h, Change::State);
   notifyParent(h, dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+}
+
+// What lies under a point of the client area: the closed box, an entry of the dropped
+// list (or its empty end, -1), or nothing of the control.
+enum class Part { Box, Entry, Outside };
+Part partAt(HWND h, POINT at, int* entry) {
+  Window* w = find(h);
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  int box = comboBoxHeight(h), height = lineHeight(h);
+  if (!w || !s || at.x < 0 || at.x >= w->client.cx || at.y < 0) return Part::Outside;
+  if (at.y < box) return Part::Box;
+  if (!s->dropped || at.y >= box + droppedLines(h) * height) return Part::Outside;
+  *entry = s->list.lineAt(at.y - box, height);
+  return Part::Entry;
 }
 
 // The user changed the selection (list pick or keyboard).
@@ -104,13 +133,6 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_LIMITTEXT:
       s->limit = static_cast<int>(wParam);
       return TRUE;
-    case kComboPick: {
-      // A click on an entry of the dropped list.
-      userSelect(h, static_cast<int>(wParam));
-      if (find(h)) notifyParent(h, CBN_SELENDOK);
-      setDropped(h, false);
-      return 0;
-    }
     case WM_GETTEXT: {
       std::string text = list.text(list.selection());
       auto* buffer = reinterpret_cast<LPSTR>(lParam);
@@ -130,9 +152,36 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_LBUTTONDOWN:
-      if (GetFocus() != h) SetFocus(h);
-      if ((s = stateOf<ComboBoxState>(h)) != nullptr) setDropped(h, !s->dropped);
+    case WM_LBUTTONDBLCLK: {
+      if (!s->dropped) {
+        if (GetFocus() != h) SetFocus(h);
+        if (stateOf<ComboBoxState>(h)) setDropped(h, true);
+        return 0;
+      }
+      int entry = -1;
+      if (partAt(h, pointOf(lParam), &entry) != Part::Entry) setDropped(h, false);
       return 0;
+    }
+    case WM_LBUTTONUP: {
+      int entry = -1;
+      if (!s->dropped || partAt(h, pointOf(lParam), &entry) != Part::Entry || entry < 0) return 0;
+      // A click on an entry of the dropped list.
+      userSelect(h, entry);
+      if (find(h)) notifyParent(h, CBN_SELENDOK);
+      setDropped(h, false);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the list closes, as it does when the focus goes.
+      if (s->dropped && reinterpret_cast<HWND>(lParam) != h) setDropped(h, false);
+      return 0;
+    case WM_VSCROLL: {
+      WORD request = LOWORD(wParam);
+      int top = HIWORD(wParam);
+      if ((request == SB_THUMBPOSITION || request == SB_THUMBTRACK) && top != list.top() && list.setTop(top))
+        notify(h, Change::State);
+      return 0;
+    }
     case WM_KEYDOWN: {
       int i = list.selection();
       if (wParam == VK_DOWN) i = std::min(count - 1, i + 1);
@@ -163,6 +212,8 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 extern const WindowClass kComboBoxClass{WC_COMBOBOX, Kind::ComboBox, comboBoxProc, makeState};
+
+int comboBoxHeight(HWND combo) { return lineHeight(combo) + 8; }
 
 bool comboDropped(HWND combo) {
   const ComboBoxState* s = stateOf<ComboBoxState>(combo);

@@ -89,6 +89,7 @@ BOOL DestroyWindow(HWND hwnd) {
   if (!w->isChild() && w->visible()) showWindow(hwnd, SW_HIDE);
   HWND focus = GetFocus();
   if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
+  releaseCaptureWithin(hwnd);
   SendMessageA(hwnd, WM_DESTROY, 0, 0);
   if ((w = find(hwnd)) == nullptr) return TRUE;
   std::vector<HWND> children = w->children;

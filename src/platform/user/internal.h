@@ -69,6 +69,18 @@ struct Frame {
 };
 Frame frameOf(DWORD style, bool dialog);
 void setClientFromRect(Window& w);
+// A point of a window's client area on the screen, and back; the point of a mouse
+// message's lParam (signed: it may lie outside), and the lParam of a point; whether a
+// point lies inside the client area.
+POINT clientToScreen(HWND hwnd, POINT at);
+POINT screenToClient(HWND hwnd, POINT at);
+POINT pointOf(LPARAM lParam);
+LPARAM lParamOf(POINT at);
+bool inClient(HWND hwnd, POINT at);
+
+// The capture (capture.cpp) goes when its window, or a window it lies in, is disabled or
+// destroyed.
+void releaseCaptureWithin(HWND hwnd);
 
 // ShowWindow without the transcript line (the dialog manager's and DefWindowProc's own;
 // show.cpp).
@@ -110,6 +122,10 @@ bool setDialogLong(HWND dialog, int index, LONG_PTR value);
 std::optional<INT_PTR> dialogEnded(HWND dialog);
 SIZE dialogBaseUnits(HWND dialog);
 
+// A popup menu's loop on the modal stack (modal.cpp).
+void enterMenuLoop(HMENU menu);
+void leaveMenuLoop(HMENU menu);
+
 // System menus (menus.cpp).
 HMENU systemMenuOf(HWND hwnd, bool createMissing);
 void destroyMenusOf(HWND hwnd);
@@ -117,9 +133,6 @@ void destroyMenusOf(HWND hwnd);
 UINT runMenuLoop(HMENU menu, int x, int y, UINT flags, HWND owner);
 // The user's choice in the menu on top (0: dismissed); false with the reason if impossible.
 bool chooseMenuItem(UINT id, std::string* why);
-
-// Private message of our combo box: the user picks entry wParam in the dropped list.
-constexpr UINT kComboPick = WM_USER + 0x300;
 
 // Posted keyboard input goes to the window with the focus when it is taken from the queue.
 inline const HWND kKeyboard = reinterpret_cast<HWND>(static_cast<intptr_t>(-16));

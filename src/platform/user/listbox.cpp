@@ -1,5 +1,6 @@
-// LISTBOX with single selection. Selecting by message sends nothing; a click selects on
-// the press and sends LBN_SELCHANGE on the release; a double click then LBN_DBLCLK.
+// LISTBOX with single selection. Selecting by message sends nothing; a press selects the
+// line under the mouse and takes the capture, the release lets it go and sends
+// LBN_SELCHANGE; a double click then LBN_DBLCLK. Its scroll bar sets the first line shown.
 #include <algorithm>
 
 #include "platform/user/internal.h"
@@ -38,7 +39,7 @@ void selChange(HWND h) {
 
 int lineAt(HWND h, LPARAM pos) {
   ListBoxState* s = stateOf<ListBoxState>(h);
-  return s ? s->list.lineAt(static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(pos))), lineHeight(h)) : -1;
+  return s ? s->list.lineAt(pointOf(pos).y, lineHeight(h)) : -1;
 }
 
 LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -102,16 +103,26 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       list.setTop(static_cast<int>(wParam));
       notify(h, Change::State);
       return 0;
+    case WM_VSCROLL: {
+      WORD request = LOWORD(wParam);
+      int top = HIWORD(wParam);
+      if ((request == SB_THUMBPOSITION || request == SB_THUMBTRACK) && top != list.top() && list.setTop(top))
+        notify(h, Change::State);
+      return 0;
+    }
     case WM_LBUTTONDOWN: {
       if (GetFocus() != h) SetFocus(h);
       if (find(h) == nullptr) return 0;
       int line = lineAt(h, lParam);
       if (line >= 0) select(h, line);
-      if ((s = stateOf<ListBoxState>(h)) != nullptr) s->pressed = line >= 0;
+      if ((s = stateOf<ListBoxState>(h)) == nullptr) return 0;
+      s->pressed = line >= 0;
+      SetCapture(h);
       return 0;
     }
     case WM_LBUTTONUP:
-      if (s->pressed) {
+      if (GetCapture() == h) ReleaseCapture();
+      if ((s = stateOf<ListBoxState>(h)) != nullptr && s->pressed) {
         s->pressed = false;
         selChange(h);
       }

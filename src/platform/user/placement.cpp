@@ -1,5 +1,6 @@
 // Where windows are: the frame around a top-level window's client area, the client size
-// that follows from the window rectangle, SetWindowPos and the rectangle queries.
+// that follows from the window rectangle, points from one window's client area to the
+// screen and back, SetWindowPos and the rectangle queries.
 #include <algorithm>
 
 #include "platform/base/trace.h"
@@ -21,6 +22,32 @@ void setClientFromRect(Window& w) {
   Frame f = w.isChild() ? Frame{} : frameOf(w.style, w.kind == Kind::Dialog);
   w.client = SIZE{std::max<LONG>(0, w.rect.right - w.rect.left - 2 * f.border),
                   std::max<LONG>(0, w.rect.bottom - w.rect.top - 2 * f.border - f.caption)};
+}
+
+POINT clientToScreen(HWND hwnd, POINT at) {
+  for (Window* w = find(hwnd); w; w = w->isChild() ? find(w->parent) : nullptr) {
+    Frame f = w->isChild() ? Frame{} : frameOf(w->style, w->kind == Kind::Dialog);
+    at.x += w->rect.left + f.border;
+    at.y += w->rect.top + f.border + f.caption;
+  }
+  return at;
+}
+
+POINT screenToClient(HWND hwnd, POINT at) {
+  POINT origin = clientToScreen(hwnd, POINT{0, 0});
+  return POINT{at.x - origin.x, at.y - origin.y};
+}
+
+POINT pointOf(LPARAM lParam) {
+  auto bits = static_cast<DWORD_PTR>(lParam);
+  return POINT{static_cast<SHORT>(LOWORD(bits)), static_cast<SHORT>(HIWORD(bits))};
+}
+
+LPARAM lParamOf(POINT at) { return MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)); }
+
+bool inClient(HWND hwnd, POINT at) {
+  Window* w = find(hwnd);
+  return w && at.x >= 0 && at.y >= 0 && at.x < w->client.cx && at.y < w->client.cy;
 }
 
 }  // namespace rd::user

@@ -105,6 +105,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     w->style &= ~WS_DISABLED;
   } else {
     w->style |= WS_DISABLED;
+    releaseCaptureWithin(hwnd);
+    if ((w = find(hwnd)) == nullptr) return wasDisabled;
     HWND focus = GetFocus();
     if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
       if (!w->isChild()) w->lastFocus = focus;

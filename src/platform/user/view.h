@@ -34,6 +34,7 @@ int selectedLine(HWND control);  // -1: none
 int topLine(HWND control);       // the first line shown
 int lineHeight(HWND control);    // the height of one line in pixels
 bool comboDropped(HWND combo);   // its list is dropped
+int comboBoxHeight(HWND combo);  // the closed box at the top; the dropped list lies below
 HBITMAP staticBitmap(HWND control);
 HICON staticIcon(HWND control);
 const DLGTEMPLATE* dialogTemplate(HWND dialog);  // what it was made from, or null
@@ -45,8 +46,6 @@ struct ModalEntry {
 };
 std::vector<ModalEntry> modalStack();
 std::optional<ModalEntry> activeModal();
-void enterMenuLoop(HMENU menu);
-void leaveMenuLoop(HMENU menu);
 
 std::optional<Millis> timerRemaining(HWND hwnd, UINT_PTR id);
 

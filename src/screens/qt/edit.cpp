@@ -4,7 +4,6 @@
 #include <QLineEdit>
 
 #include "screens/qt/control.h"
-#include "platform/user/input.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
@@ -17,12 +16,6 @@ class EditHost final : public ControlHost {
     edit_->setDragEnabled(false);
     edit_->setTextMargins(1, 0, 1, 0);
     setInner(edit_);
-  }
-
-  bool mouse(QMouseEvent* event, QWidget*) override {
-    // A press gives the edit the focus and puts the caret at the end of the text.
-    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) rd::input::click(hwnd());
-    return true;
   }
 
  protected:

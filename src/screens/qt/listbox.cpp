@@ -1,7 +1,6 @@
 // LISTBOX: the platform's lines drawn one font height apart, as the platform counts
-// them, with Qt's scroll bar. A click reports the line under the mouse; the second click
-// of a double click is told apart by waiting the double-click time before reporting a
-// single one (the platform wants a double click reported whole).
+// them, with Qt's scroll bar. The mouse on the lines is reported at its point, after the
+// scrolling the user did, so that the list finds the line under it as it is drawn here.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
@@ -17,9 +16,9 @@
 namespace rd::qt {
 namespace {
 
-class LineList final : public QAbstractScrollArea {
+class LineView final : public QAbstractScrollArea {
  public:
-  LineList() {
+  LineView() {
     setFrameStyle(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
@@ -36,11 +35,7 @@ class LineList final : public QAbstractScrollArea {
     viewport()->update();
   }
   void setTop(int top) { verticalScrollBar()->setValue(top); }
-  // The line at a point of the viewport, or -1.
-  int lineAt(QPoint at) const {
-    int line = verticalScrollBar()->value() + at.y() / lineHeight_;
-    return at.y() >= 0 && line < static_cast<int>(lines_.size()) ? line : -1;
-  }
+  int top() const { return verticalScrollBar()->value(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -86,20 +81,16 @@ class LineList final : public QAbstractScrollArea {
 
 class ListHost final : public ControlHost {
  public:
-  ListHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), list_(new LineList) {
+  ListHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), list_(new LineView) {
     setInner(list_);
   }
 
   bool mouse(QMouseEvent* event, QWidget* target) override {
     if (target != list_->viewport()) return false;  // the scroll bar scrolls the view
-    QEvent::Type type = event->type();
-    if (event->button() != Qt::LeftButton) return true;
-    int line = list_->lineAt(event->position().toPoint());
-    if (line < 0) return true;
-    // Qt reports a double click as press, release, double click, release: the first
-    // click goes at once, the second as the double click's own.
-    if (type == QEvent::MouseButtonPress) rd::input::clickLine(hwnd(), line, false);
-    else if (type == QEvent::MouseButtonDblClick) rd::input::secondClick(hwnd(), line);
+    bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && event->button() == Qt::LeftButton) rd::input::scrollList(hwnd(), list_->top());
+    // Qt reports a double click as press, release, double click, release, as Windows does.
+    reportMouse(hwnd(), *event, list_->viewport()->mapFromGlobal(event->globalPosition().toPoint()));
     return true;
   }
 
@@ -119,7 +110,7 @@ class ListHost final : public ControlHost {
   }
 
  private:
-  LineList* list_;
+  LineView* list_;
   int top_ = -1;
 };
 
