@@ -175,13 +175,9 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       // Another window took the mouse: the list closes, as it does when the focus goes.
       if (s->dropped && reinterpret_cast<HWND>(lParam) != h) setDropped(h, false);
       return 0;
-    case WM_VSCROLL: {
-      WORD request = LOWORD(wParam);
-      int top = HIWORD(wParam);
-      if ((request == SB_THUMBPOSITION || request == SB_THUMBTRACK) && top != list.top() && list.setTop(top))
-        notify(h, Change::State);
+    case WM_VSCROLL:
+      if (list.scroll(wParam)) notify(h, Change::State);
       return 0;
-    }
     case WM_KEYDOWN: {
       int i = list.selection();
       if (wParam == VK_DOWN) i = std::min(count - 1, i + 1);

@@ -60,6 +60,13 @@ void LineList::scrollTo(int line, int visible) {
   if (line >= 0 && (line < top_ || line >= top_ + visible)) top_ = line;
 }
 
+bool LineList::scroll(WPARAM wParam) {
+  WORD request = LOWORD(wParam);
+  int line = HIWORD(wParam);
+  if (request != SB_THUMBPOSITION && request != SB_THUMBTRACK) return false;
+  return line != top_ && setTop(line);
+}
+
 int LineList::find(int start, const char* text, bool exact) const {
   int n = count();
   if (n == 0 || !text) return -1;

@@ -32,6 +32,9 @@ class LineList {
   bool setTop(int line);
   // Scrolls `line` to the top unless it is among the `visible` lines shown.
   void scrollTo(int line, int visible);
+  // WM_VSCROLL: the scroll bar's thumb moved to a line (its only request here); true
+  // when the first line shown changed.
+  bool scroll(WPARAM wParam);
 
   // The first line after `start` (-1: from the top), wrapping, that begins with `text`
   // (or equals it, `exact`) without letter case; -1 for none.

@@ -103,13 +103,9 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       list.setTop(static_cast<int>(wParam));
       notify(h, Change::State);
       return 0;
-    case WM_VSCROLL: {
-      WORD request = LOWORD(wParam);
-      int top = HIWORD(wParam);
-      if ((request == SB_THUMBPOSITION || request == SB_THUMBTRACK) && top != list.top() && list.setTop(top))
-        notify(h, Change::State);
+    case WM_VSCROLL:
+      if (list.scroll(wParam)) notify(h, Change::State);
       return 0;
-    }
     case WM_LBUTTONDOWN: {
       if (GetFocus() != h) SetFocus(h);
       if (find(h) == nullptr) return 0;

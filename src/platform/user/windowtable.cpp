@@ -1,8 +1,6 @@
 // The table of window objects: lookup by handle, adding and releasing (freed at the next
 // safe point), the top-level windows, a window's name in transcripts, and whether the
 // user can reach a window.
-#include <algorithm>
-
 #include "platform/base/handles.h"
 #include "platform/user/internal.h"
 

@@ -51,8 +51,8 @@ class ComboHost final : public ControlHost {
     if (outside) {
       QPoint local = combo_->mapFromGlobal(global);
       reportMouse(hwnd(), *event, combo_->rect().contains(local) ? boxPoint(local) : QPoint(-1, -1));
-    } else if (auto at = entryPoint(list->mapFromGlobal(global))) {
-      reportMouse(hwnd(), *event, *at);
+    } else if (event->button() == Qt::LeftButton) {
+      if (auto at = entryPoint(list->mapFromGlobal(global))) reportMouse(hwnd(), *event, *at);
     }
     return true;
   }
