@@ -31,7 +31,7 @@ TextSelection editSelection(HWND edit);  // as EM_GETSEL gives it
 // A list box's lines or a combo box's entries (linelist.cpp).
 std::vector<std::string> lines(HWND control);
 int selectedLine(HWND control);  // -1: none
-int topLine(HWND control);       // the first line shown
+int topLine(HWND control);       // the first line shown (a combo box: of its dropped list)
 int lineHeight(HWND control);    // the height of one line in pixels
 bool comboDropped(HWND combo);   // its list is dropped
 int comboBoxHeight(HWND combo);  // the closed box at the top; the dropped list lies below
