@@ -1,3 +1,4 @@
+// Template fonts, cached, and the dialog base units measured from them.
 #include "screens/qt/fonts.h"
 
 #include <QFontMetrics>

@@ -1,13 +1,9 @@
-// Metrics, FlashWindow, hooks, string resources.
+// Window hooks: the CBT hook that sees each window as it is created (MFC attaches its
+// objects there).
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
-#include "platform/api/kernel.h"
 #include "platform/base/handles.h"
-#include "platform/base/mainthread.h"
-#include "platform/base/trace.h"
-#include "platform/kernel/module.h"
 #include "platform/user/internal.h"
 
 namespace rd::user {
@@ -43,7 +39,6 @@ void callCreateHooks(HWND hwnd, CREATESTRUCTA& cs) {
 
 using namespace rd::user;
 
-
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
   if (idHook != WH_CBT || !proc) return nullptr;
   HHOOK h = hooks().add<HHOOK>(std::make_unique<Hook>(Hook{idHook, proc}));
@@ -64,43 +59,4 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   for (++it; it != c.end(); ++it)
     if (Hook* next = hooks().find(*it)) return next->proc(code, wParam, lParam);
   return 0;
-}
-
-int GetSystemMetrics(int index) {
-  auto& s = rd::screen();
-  switch (index) {
-    case SM_CXSCREEN: return s.screenSize().cx;
-    case SM_CYSCREEN: return s.screenSize().cy;
-    case SM_CYMENU: return s.menuBarHeight();
-    case SM_CYCAPTION: return s.captionHeight();
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return s.frameWidth();
-    default: return 0;
-  }
-}
-
-BOOL FlashWindow(HWND hwnd, BOOL) {
-  if (!find(hwnd)) return FALSE;
-  if (rd::trace::enabled()) rd::trace::event("flash " + windowName(hwnd));
-  rd::screen().flash(hwnd);
-  return FALSE;
-}
-
-BOOL MessageBeep(UINT) { return TRUE; }
-
-int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int maxCount) {
-  const RDRESOURCE* r = rd::module::find(RT_STRING, id);
-  if (!buffer || maxCount <= 0) return 0;
-  if (!r || !r->data) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  lstrcpynA(buffer, static_cast<const char*>(r->data), maxCount);
-  return lstrlenA(buffer);
 }
