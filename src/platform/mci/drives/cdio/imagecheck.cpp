@@ -1,0 +1,301 @@
+#include "platform/mci/drives/cdio/imagecheck.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace rd::mci::cdio {
+namespace {
+
+// ---- TOC files ----
+
+// libcdio reads a TOC line by line into a buffer of 512 bytes.
+constexpr std::size_t kMaxTocLine = 500;
+constexpr int kMaxTracks = 99;
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+bool isDigits(std::string_view s, std::size_t maxLength) {
+  if (s.empty() || s.size() > maxLength) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A length or position: "m:s:f" (s < 60, f < 75), or a number of samples.
+bool isLength(const Token& t) {
+  if (t.quoted) return false;
+  std::string_view s = t.text;
+  std::size_t first = s.find(':');
+  if (first == std::string_view::npos) return isDigits(s, 9);
+  std::size_t second = s.find(':', first + 1);
+  if (second == std::string_view::npos) return false;
+  std::string_view m = s.substr(0, first), sec = s.substr(first + 1, second - first - 1), f = s.substr(second + 1);
+  if (!isDigits(m, 3) || !isDigits(sec, 2) || !isDigits(f, 2)) return false;
+  return std::stoi(std::string(sec)) < 60 && std::stoi(std::string(f)) < 75;
+}
+
+bool isOneOf(const Token& t, std::initializer_list<const char*> words) {
+  if (t.quoted) return false;
+  for (const char* w : words)
+    if (t.text == w) return true;
+  return false;
+}
+
+class TocChecker {
+ public:
+  std::string check(std::string_view text) {
+    for (char c : text) {
+      auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 && c != '\n' && c != '\r' && c != '\t') return "it holds control characters (a binary file?)";
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+      ++line_;
+      std::size_t end = text.find('\n', at);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.size() > kMaxTocLine) return where("the line is too long");
+      if (std::string problem = checkLine(line); !problem.empty()) return where(problem);
+    }
+    if (cdTextDepth_ > 0) return "a CD_TEXT block is not closed";
+    if (tracks_ == 0) return "it has no TRACK";
+    if (!trackHasData_) return "track " + std::to_string(tracks_) + " names no FILE, AUDIOFILE or DATAFILE";
+    return {};
+  }
+
+ private:
+  std::string where(const std::string& problem) const { return "line " + std::to_string(line_) + ": " + problem; }
+
+  // Words and "quoted strings"; "//" starts a comment.
+  std::optional<std::vector<Token>> split(std::string_view line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+      char c = line[i];
+      if (c == ' ' || c == '\t' || c == '\r') {
+        ++i;
+      } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
+        break;
+      } else if (c == '"') {
+        std::size_t close = line.find('"', i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        tokens.push_back({std::string(line.substr(i + 1, close - i - 1)), true});
+        i = close + 1;
+      } else {
+        std::size_t end = line.find_first_of(" \t\r\"", i);
+        if (end == std::string_view::npos) end = line.size();
+        tokens.push_back({std::string(line.substr(i, end - i)), false});
+        i = end;
+      }
+    }
+    return tokens;
+  }
+
+  std::string checkLine(std::string_view line) {
+    auto split_ = split(line);
+    if (!split_) return "a quotation mark is not closed";
+    std::vector<Token>& t = *split_;
+    if (t.empty()) return {};
+    if (cdTextDepth_ > 0 || (isOneOf(t[0], {"CD_TEXT"}))) return cdText(t);
+    const std::string& word = t[0].quoted ? std::string() : t[0].text;
+    std::size_t n = t.size();
+    if (word == "TRACK") {
+      if (!trackHasData_ && tracks_ > 0)
+        return "track " + std::to_string(tracks_) + " names no FILE, AUDIOFILE or DATAFILE";
+      if (n < 2 || !isOneOf(t[1], {"AUDIO", "MODE0", "MODE1", "MODE1_RAW", "MODE2", "MODE2_FORM1", "MODE2_FORM2",
+                                   "MODE2_FORM_MIX", "MODE2_RAW"}))
+        return "TRACK without a mode (AUDIO, MODE1, MODE1_RAW, MODE2...)";
+      if (n > 3 || (n == 3 && !isOneOf(t[2], {"RW", "RW_RAW"}))) return "TRACK with more than a mode and a subchannel";
+      if (++tracks_ > kMaxTracks) return "more than 99 tracks";
+      trackHasData_ = false;
+      return {};
+    }
+    if (tracks_ == 0) {
+      if (isOneOf(t[0], {"CD_DA", "CD_ROM", "CD_ROM_XA", "CD_I"}) && n == 1) return {};
+      if (word == "CATALOG" && n == 2 && t[1].quoted && isDigits(t[1].text, 13) && t[1].text.size() == 13) return {};
+      return "\"" + t[0].text + "\" before the first TRACK";
+    }
+    if ((word == "COPY" || word == "PRE_EMPHASIS" || word == "TWO_CHANNEL_AUDIO" || word == "FOUR_CHANNEL_AUDIO") &&
+        n == 1)
+      return {};
+    if (word == "NO" && n == 2 && isOneOf(t[1], {"COPY", "PRE_EMPHASIS"})) return {};
+    if (word == "ISRC" && n == 2 && t[1].quoted && t[1].text.size() == 12) return {};
+    if ((word == "SILENCE" || word == "PREGAP" || word == "INDEX") && n == 2 && isLength(t[1])) return {};
+    if (word == "START" && (n == 1 || (n == 2 && isLength(t[1])))) return {};
+    if (word == "ZERO" && n >= 2 && n <= 3 && isLength(t[n - 1])) return {};
+    if (word == "FILE" || word == "AUDIOFILE" || word == "DATAFILE") return dataFile(t, word == "DATAFILE");
+    return "\"" + t[0].text + "\" is not a word of a TOC file here";
+  }
+
+  // FILE "name" [#offset] start [length]; DATAFILE "name" [#offset] [length].
+  std::string dataFile(const std::vector<Token>& t, bool data) {
+    if (t.size() < 2 || !t[1].quoted || t[1].text.empty()) return t[0].text + " without a file name in quotes";
+    std::size_t i = 2;
+    if (i < t.size() && !t[i].quoted && t[i].text.size() > 1 && t[i].text[0] == '#') {
+      if (!isDigits(std::string_view(t[i].text).substr(1), 12)) return "a byte offset that is no number";
+      ++i;
+    }
+    std::size_t lengths = t.size() - i;
+    if (lengths > (data ? 1u : 2u) || (!data && lengths == 0)) return t[0].text + " with a wrong number of positions";
+    for (; i < t.size(); ++i)
+      if (!isLength(t[i])) return "\"" + t[i].text + "\" is no position or length (m:s:f)";
+    trackHasData_ = true;
+    return {};
+  }
+
+  // CD_TEXT { ... } over any number of lines: braces must pair.
+  std::string cdText(const std::vector<Token>& t) {
+    for (const Token& token : t) {
+      if (token.quoted) continue;
+      for (char c : token.text) {
+        if (c == '{') ++cdTextDepth_;
+        if (c == '}' && --cdTextDepth_ < 0) return "a \"}\" without its \"{\"";
+      }
+    }
+    if (cdTextDepth_ == 0 && t.size() == 1) return "CD_TEXT without its block";
+    return {};
+  }
+
+  int line_ = 0;
+  int tracks_ = 0;
+  bool trackHasData_ = false;
+  int cdTextDepth_ = 0;
+};
+
+// ---- Nero images ----
+
+constexpr std::size_t kFooterBytes = 12;
+constexpr std::uint64_t kMaxChunkList = 4096;  // libcdio asserts this
+constexpr std::uint32_t kDaoHeader = 22, kDaoiEntry = 30, kDaoxEntry = 42;
+
+std::uint32_t be32(const char* p) {
+  auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(p[i])); };
+  return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+std::uint64_t be64(const char* p) { return std::uint64_t{be32(p)} << 32 | be32(p + 4); }
+
+// Where the chunk list starts, from the footer; nullopt when there is no Nero footer.
+std::optional<std::uint64_t> chunkListStart(std::uint64_t size, const ReadAt& read) {
+  if (size < kFooterBytes) return std::nullopt;
+  std::array<char, kFooterBytes> footer{};
+  if (!read(size - kFooterBytes, footer.size(), footer.data())) return std::nullopt;
+  if (std::memcmp(footer.data() + 4, "NERO", 4) == 0) return be32(footer.data() + 8);
+  if (std::memcmp(footer.data(), "NER5", 4) == 0) return be64(footer.data() + 4);
+  return std::nullopt;
+}
+
+// One track table (CUES, CUEX, ETNF or ETN2): the tracks it gives, or a problem.
+std::string trackTable(const std::string& id, const char* d, std::uint32_t length, int& tracks) {
+  auto entriesOf = [&](std::uint32_t size) -> std::optional<std::uint32_t> {
+    if (length % size != 0) return std::nullopt;
+    return length / size;
+  };
+  if (id == "CUES" || id == "CUEX") {
+    auto entries = entriesOf(8);
+    if (!entries || *entries < 2 || *entries % 2 != 0) return id + " holds no whole pairs of entries";
+    auto entry = [&](std::uint32_t i) { return d + 8 * static_cast<std::size_t>(i); };
+    if (id == "CUEX") {
+      if (static_cast<std::int32_t>(be32(entry(0) + 4)) != -150) return "CUEX does not start at the lead-in";
+      for (std::uint32_t i = 2; i < *entries; i += 2) {
+        int format = static_cast<unsigned char>(entry(i)[2]) >> 4;
+        if (format > 1) return "CUEX gives an address of unknown form";
+        if (entry(i)[1] == entry(i + 1)[1]) return "CUEX pairs an entry with the same track";
+      }
+      tracks = static_cast<int>((*entries - 2) / 2);
+    } else {
+      for (std::uint32_t i = 1; i + 1 < *entries; i += 2)
+        if (entry(i)[1] != entry(i + 1)[1]) return "CUES pairs entries of two tracks";
+      tracks = static_cast<int>((*entries - 1) / 2);
+    }
+    return {};
+  }
+  bool v2 = id == "ETN2";
+  auto entries = entriesOf(v2 ? 32 : 20);
+  if (!entries) return id + " holds a part of an entry";
+  for (std::uint32_t i = 0; i < *entries; ++i) {
+    const char* e = d + static_cast<std::size_t>(i) * (v2 ? 32 : 20);
+    std::uint32_t start = v2 ? static_cast<std::uint32_t>(be64(e)) : be32(e);
+    std::uint32_t len = v2 ? static_cast<std::uint32_t>(be64(e + 8)) : be32(e + 4);
+    std::uint32_t mode = be32(e + (v2 ? 16 : 8));
+    std::uint32_t startLsn = be32(e + (v2 ? 20 : 12));
+    std::uint32_t block = 0;
+    switch (mode) {
+      case 0:
+      case 2: block = 2048; break;
+      case 3: block = 2336; break;
+      case 6:
+      case 0x20: block = v2 ? 0 : 2336; break;
+      case 7: block = 2352; break;
+      default: break;
+    }
+    if (block == 0) return id + " gives a track of an unknown mode";
+    if (!v2 && (len % block != 0 || startLsn * block != start)) return "ETNF gives a track of a size that is no sectors";
+  }
+  tracks = static_cast<int>(*entries);
+  return {};
+}
+
+}  // namespace
+
+std::string checkTocText(std::string_view text) {
+  if (text.size() > kMaxTocBytes) return "it is far too long for a TOC file";
+  return TocChecker().check(text);
+}
+
+ReadAt readFromMemory(std::string_view bytes) {
+  return [bytes](std::uint64_t offset, std::size_t size, char* out) {
+    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+    std::memcpy(out, bytes.data() + offset, size);
+    return true;
+  };
+}
+
+bool looksLikeNrg(std::uint64_t fileSize, const ReadAt& read) { return chunkListStart(fileSize, read).has_value(); }
+
+std::string checkNrg(std::uint64_t fileSize, const ReadAt& read) {
+  auto start = chunkListStart(fileSize, read);
+  if (!start) return "it has no Nero footer";
+  if (*start > fileSize - kFooterBytes || fileSize - *start > kMaxChunkList)
+    return "its footer points outside the image";
+  // The list runs to the end of the file; libcdio reads it whole.
+  std::vector<char> list(static_cast<std::size_t>(fileSize - *start));
+  if (!read(*start, list.size(), list.data())) return "its chunk list cannot be read";
+  int tracks = 0;
+  bool table = false;
+  std::size_t pos = 0;
+  for (;;) {
+    if (pos + 8 > list.size()) return "its chunk list has no END!";
+    std::string id(list.data() + pos, 4);
+    std::uint32_t length = be32(list.data() + pos + 4);
+    if (length > list.size() - pos - 8) return "its chunk " + id + " runs past the end of the image";
+    const char* data = list.data() + pos + 8;
+    if (id == "END!") break;
+    if (id == "CUES" || id == "CUEX" || id == "ETNF" || id == "ETN2") {
+      if (table) return "it has more than one track table";
+      table = true;
+      if (std::string problem = trackTable(id, data, length, tracks); !problem.empty()) return problem;
+      if (tracks > kMaxTracks) return "more than 99 tracks";
+    } else if (id == "DAOI" || id == "DAOX") {
+      std::uint32_t entry = id == "DAOI" ? kDaoiEntry : kDaoxEntry;
+      if (length < kDaoHeader + entry * static_cast<std::uint32_t>(tracks > 0 ? tracks : 1))
+        return id + " is too short for the tracks";
+    } else if (id == "SINF" || id == "MTYP") {
+      if (length != 4) return id + " is not 4 bytes long";
+    } else if (id == "CDTX") {
+      if (length % 18 != 0) return "CDTX holds a part of a CD-TEXT pack";
+    } else if (id == "NERO" || id == "NER5") {
+      return "a second footer in its chunk list";
+    }
+    pos += 8 + length;
+  }
+  if (tracks < 1) return "it holds no track";
+  return {};
+}
+
+}  // namespace rd::mci::cdio
