@@ -1,6 +1,14 @@
 // The table of contents of generated images, as the drive reads it and as the cdaudio
 // device answers for it, with the disc identity worked out by hand for each disc.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "fixture.h"
+#include "nrggen.h"
+#include "platform/base/tempfiles.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/cdio/handle.h"
 #include "platform/mci/drives/cdio/reader.h"
@@ -111,4 +119,59 @@ TEST_F(CdioTest, ImageReadsStopAtTheLeadOut) {
   std::fill(out.begin(), out.end(), 0xAB);
   ASSERT_TRUE(reader->read(675, 4, out.data(), error));
   EXPECT_TRUE(out == std::vector<std::uint8_t>(4 * 2352, 0));
+}
+
+// A Nero image as Nero writes it: its chunk list passes the checks and libcdio reads the
+// tracks from it.
+TEST_F(CdioTest, NeroImageOpensWithItsTracks) {
+  std::vector<std::uint32_t> sectors{300, 225};
+  cdiotest::writeText(dir / "disc.nrg", cdiotest::nrgImage(sectors, cdiotest::nrgAudioChunks(sectors)));
+  std::string error;
+  auto drive = rd::mci::CdioDrive::open((dir / "disc.nrg").string(), wavOptions(wav()), error);
+  ASSERT_TRUE(drive) << error;
+  auto toc = drive->tableOfContents();
+  ASSERT_TRUE(toc);
+  ASSERT_EQ(toc->count(), 2);
+  EXPECT_EQ(toc->tracks[0].start, 150u);
+  EXPECT_EQ(toc->tracks[1].start, 450u);
+  EXPECT_EQ(toc->leadOut, 675u);
+}
+
+// The copy of a TOC with absolute names is gone once libcdio has it; a copy that a killed
+// process left is removed by the next one, while those of live processes and of other
+// hosts stay.
+TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
+  namespace fs = std::filesystem;
+  fs::path temp = dir / "tmp";
+  fs::create_directory(temp);
+  const char* before = std::getenv("TMPDIR");
+  std::string saved = before ? before : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+
+  // A process id that no longer runs: a child that has ended and been waited for.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  std::string host = rd::tempfiles::hostName();
+  std::string orphan = "rondisk-toc." + host + "." + std::to_string(gone) + ".1-0.toc";
+  std::string live = "rondisk-toc." + host + "." + std::to_string(getppid()) + ".1-0.toc";
+  std::string elsewhere = "rondisk-toc.another-host." + std::to_string(gone) + ".1-0.toc";
+  for (const std::string& name : {orphan, live, elsewhere}) cdiotest::writeText(temp / name, "CD_DA\n");
+
+  DiscLayout layout{{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc};
+  auto image = cdiotest::writeImage(dir.path(), "disc", layout);
+  auto drive = open(image);
+  ASSERT_TRUE(drive);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected{live, elsewhere};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }

@@ -290,7 +290,7 @@ std::string checkNrg(std::uint64_t fileSize, const ReadAt& read) {
     } else if (id == "CDTX") {
       if (length % 18 != 0) return "CDTX holds a part of a CD-TEXT pack";
     } else if (id == "NERO" || id == "NER5") {
-      return "a second footer in its chunk list";
+      return "its chunk list runs into the footer without END!";
     }
     pos += 8 + length;
   }

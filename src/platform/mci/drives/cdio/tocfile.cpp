@@ -47,6 +47,7 @@ TocCopy::TocCopy(const std::string& text) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
   if (ec) return;
+  tempfiles::removeOrphans(dir, kCopyStem, ".toc");
   tempfiles::Created made = tempfiles::create(dir, kCopyStem, ".toc");
   if (made.fd < 0) return;
   bool ok = ::write(made.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -15,7 +15,7 @@ namespace rd::mci::cdio {
 std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std::filesystem::path& dir);
 
 // A copy of that text in a temporary file named after this host and process, removed
-// with the object or by removeOrphanedCopies() once the process is gone.
+// with the object, or once the process is gone by the next copy or removeOrphanedCopies().
 class TocCopy {
  public:
   // Empty path() when the copy cannot be written.
