@@ -110,6 +110,9 @@ const BadSource kBad[] = {
     {"a Nero DAOX shorter than its tracks", nrg([](auto& c) { c[1].data.resize(22 + 42); }), {"DAOX", "too short"}},
     {"a Nero MTYP of 8 bytes", nrg([](auto& c) { c[3].data += c[3].data; }), {"MTYP", "4 bytes"}},
     {"a Nero image of no tracks", nrg([](auto& c) { c[0].data.resize(16); }), {"no track"}},
+    // libcdio frees CD-TEXT it cannot read twice.
+    {"a Nero CD-TEXT without its size packs",
+     nrg([](auto& c) { c.insert(c.end() - 1, cdiotest::NrgChunk{"CDTX", std::string(18, '\0')}); }), {"CD-TEXT"}},
     {"a Nero list without END!", nrg([](auto& c) { c.pop_back(); }), {"without END!"}},
     // libcdio opens it as a drive of 255 tracks.
     {"not a CD drive", [](const auto&) { return std::string("/dev/null"); }, {"/dev/null", "not a CD drive"}},

@@ -69,6 +69,10 @@ TEST_F(KernelTest, TheCommandLineTakesLinuxPathsInWindowsForm) {
   EXPECT_EQ(rd::paths::windowsCommandLine({"D:\\Track05.cda"}), "D:\\Track05.cda");
   EXPECT_EQ(rd::paths::windowsCommandLine({"/media/my cd/Track01.cda"}), "\"Z:\\media\\my cd\\Track01.cda\"");
   EXPECT_EQ(rd::paths::windowsCommandLine({}), "");
+  // Each argument stays one for a Windows program: empty ones and quotes included.
+  EXPECT_EQ(rd::paths::windowsCommandLine({"a", "", "b"}), "a \"\" b");
+  EXPECT_EQ(rd::paths::windowsCommandLine({"say \"hi\"", "x\\"}), "\"say \\\"hi\\\"\" x\\");
+  EXPECT_EQ(rd::paths::windowsCommandLine({"a b\\"}), "\"a b\\\\\"");
 }
 
 TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {

@@ -190,6 +190,55 @@ std::optional<std::uint64_t> chunkListStart(std::uint64_t size, const ReadAt& re
   return std::nullopt;
 }
 
+// Whether libcdio's CD-TEXT reader takes these packs: when it refuses them it frees its
+// CD-TEXT twice, so only what it takes may reach it. Its rules: no double-byte text, each
+// block announced by three size packs (0x8F, the second saying 3 in its byte 11), no
+// text of 254 bytes or more, and no text opening with a tab ("same as the track before")
+// for the first track.
+bool cdTextReadable(const unsigned char* d, std::size_t n) {
+  constexpr std::size_t kPack = 18;
+  if (n < kPack || n % kPack != 0) return false;
+  int block = -1, seq = 0, firstTrack = 0;
+  std::size_t length = 0;  // of the text being gathered, which runs on across packs
+  bool tabFirst = false;
+  for (std::size_t at = 0; at < n; at += kPack, ++seq) {
+    const unsigned char* pack = d + at;
+    int packBlock = (pack[3] >> 4) & 0x07;
+    if (packBlock != block || pack[2] != seq) {
+      block = packBlock;
+      seq = 0;
+      // The size packs are looked for in what is left from here.
+      int packsIn15 = 0;
+      firstTrack = 0;
+      for (std::size_t i = at; i + kPack <= n; i += kPack) {
+        if (d[i] != 0x8F) continue;
+        if (d[i + 1] == 0) firstTrack = d[i + 5];
+        if (d[i + 1] == 1) packsIn15 = d[i + 11];
+      }
+      if (packsIn15 != 3) return false;
+    }
+    if (pack[3] & 0x80) return false;
+    int type = pack[0];
+    bool text = (type >= 0x80 && type <= 0x87) || type == 0x8E;
+    if (!text) continue;
+    int track = pack[1];
+    std::size_t j = type == 0x87 && pack[4] <= 31 ? 2 : 0;
+    for (; j < 12; ++j) {
+      if (length + 2 >= 256) return false;
+      unsigned char c = pack[4 + j];
+      if (c != 0) {
+        if (length == 0) tabFirst = c == '\t';
+        ++length;
+      } else if (length > 0) {
+        if (tabFirst && track <= firstTrack) return false;
+        length = 0;
+        track = (track + 1) & 0xFF;
+      }
+    }
+  }
+  return true;
+}
+
 // One track table (CUES, CUEX, ETNF or ETN2): the tracks it gives, or a problem.
 std::string trackTable(const std::string& id, const char* d, std::uint32_t length, int& tracks) {
   auto entriesOf = [&](std::uint32_t size) -> std::optional<std::uint32_t> {
@@ -288,7 +337,8 @@ std::string checkNrg(std::uint64_t fileSize, const ReadAt& read) {
     } else if (id == "SINF" || id == "MTYP") {
       if (length != 4) return id + " is not 4 bytes long";
     } else if (id == "CDTX") {
-      if (length % 18 != 0) return "CDTX holds a part of a CD-TEXT pack";
+      if (!cdTextReadable(reinterpret_cast<const unsigned char*>(data), length))
+        return "its CD-TEXT is not whole (libcdio cannot read it)";
     } else if (id == "NERO" || id == "NER5") {
       return "its chunk list runs into the footer without END!";
     }
