@@ -27,6 +27,17 @@ std::size_t comments(const std::string& text) {
   return n;
 }
 
+// How many times `key` stands in the first section called `section` (lookups see the first).
+std::size_t occurrences(const std::vector<rd::profile::Section>& sections, const std::string& section,
+                        const std::string& key) {
+  for (const auto& s : sections) {
+    if (!rd::profile::sameName(s.name, section)) continue;
+    return static_cast<std::size_t>(std::count_if(s.entries.begin(), s.entries.end(),
+                                                  [&](const auto& e) { return rd::profile::sameName(e.first, key); }));
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Document again = Document::parse(doc.text());
   rd::fuzz::require(again.text() == doc.text(), "a written file does not read back as written");
   if (changesValue) rd::fuzz::require(again.value(section, key) == value, "the value written does not read back");
-  if (what == 'k') rd::fuzz::require(!again.value(section, key), "a removed key is still there");
+  if (what == 'k') {
+    // The first of the name goes; a second of the same name is then the one that reads.
+    std::size_t was = occurrences(before, section, key);
+    rd::fuzz::require(occurrences(again.sections(), section, key) == (was ? was - 1 : 0), "a removed key is still there");
+  }
   if (what != 'S') rd::fuzz::require(comments(doc.text()) == comments(file), "an edit lost or made a comment");
   for (const auto& s : before) {
     if (rd::profile::sameName(s.name, section) && what == 'S') continue;

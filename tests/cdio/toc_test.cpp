@@ -1,6 +1,5 @@
 // The table of contents of generated images, as the drive reads it and as the cdaudio
 // device answers for it, with the disc identity worked out by hand for each disc.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,15 +147,12 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   std::string saved = before ? before : "";
   setenv("TMPDIR", temp.c_str(), 1);
 
-  // A process id that no longer runs: a child that has ended and been waited for.
-  pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  ASSERT_GT(gone, 0);
-  waitpid(gone, nullptr, 0);
+  // No process has this id: ids stay below pid_max, at most 2^22.
+  const std::string gone = "2147483647";
   std::string host = rd::tempfiles::hostName();
-  std::string orphan = "rondisk-toc." + host + "." + std::to_string(gone) + ".1-0.toc";
+  std::string orphan = "rondisk-toc." + host + "." + gone + ".1-0.toc";
   std::string live = "rondisk-toc." + host + "." + std::to_string(getppid()) + ".1-0.toc";
-  std::string elsewhere = "rondisk-toc.another-host." + std::to_string(gone) + ".1-0.toc";
+  std::string elsewhere = "rondisk-toc.another-host." + gone + ".1-0.toc";
   for (const std::string& name : {orphan, live, elsewhere}) cdiotest::writeText(temp / name, "CD_DA\n");
 
   DiscLayout layout{{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc};
