@@ -1,8 +1,5 @@
 // Starting Qt for the program: a desktop session (or Qt's offscreen platform) is needed,
 // and a private runtime directory, which Qt wants and a bare session may lack.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <cstdlib>
 #include <string>
@@ -23,24 +20,12 @@ bool has(const char* name) {
   return v && *v;
 }
 
-bool privateDirectory(const std::string& path) {
-  mkdir(path.c_str(), 0700);
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
-  return (st.st_mode & 0777) == 0700 || chmod(path.c_str(), 0700) == 0;
-}
-
 void ensureRuntimeDirectory() {
   if (has("XDG_RUNTIME_DIR")) return;
-  // The platform's own place for the instance marker when the session names none.
+  // The platform's own place for the instance marker when the session names none: the
+  // same for every copy of the program, or the one-copy rule would not hold.
   std::string dir = rd::paths::runtimeDir().string();
-  if (!privateDirectory(dir)) {
-    char pattern[] = "/tmp/rondisk-runtime-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) return;
-    dir = made;
-  }
-  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  if (!dir.empty()) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 }
 
 }  // namespace
