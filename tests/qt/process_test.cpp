@@ -1,14 +1,19 @@
-// The program as a process: without a desktop session it says so and ends; with
-// RONDISK_SCREENSHOT it saves its windows as a picture and quits.
+// The program as a process: without a desktop session, or with one it cannot use, it says
+// so and ends; with RONDISK_SCREENSHOT it saves its windows as a picture and quits; a
+// second copy ends at once.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -112,6 +117,59 @@ TEST_F(ProgramProcess, ItSavesAScreenshotOfItsWindowsAndQuits) {
   EXPECT_GT(picture.width(), 243 * 6 / 4);
   EXPECT_GT(picture.height(), 29 * 13 / 8);
   EXPECT_EQ(picture.pixelColor(0, 0), QColor(0, 128, 128));
+}
+
+// A TCP port on the loopback that takes connections and never says a word: an X display
+// 127.0.0.1:N that does not answer.
+class SilentDisplay {
+ public:
+  SilentDisplay() {
+    for (int n = 40; n < 100 && display_.empty(); ++n) {
+      fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 8) == 0)
+        display_ = "127.0.0.1:" + std::to_string(n);
+      else
+        close(fd_);
+    }
+  }
+  ~SilentDisplay() {
+    if (!display_.empty()) close(fd_);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  int fd_ = -1;
+  std::string display_;
+};
+
+// A platform Qt has not, or a display that cannot be opened or does not answer: one line
+// says what is wrong and how to run instead, and the player ends with 1 (Qt would abort).
+TEST_F(ProgramProcess, ADisplayThatCannotBeUsedIsSaidInOneLine) {
+  SilentDisplay silent;
+  ASSERT_FALSE(silent.display().empty());
+  int unused = 4000;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+  struct Case {
+    std::string setting;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"QT_QPA_PLATFORM=nosuchplatform", {"QT_QPA_PLATFORM=nosuchplatform", "offscreen", "xcb"}},
+      {"QT_QPA_PLATFORM=xcb", {"DISPLAY is not set", "xvfb-run"}},
+      {"DISPLAY=:" + std::to_string(unused), {":" + std::to_string(unused), "cannot be opened", "QT_QPA_PLATFORM=offscreen"}},
+      {"DISPLAY=" + silent.display(), {silent.display(), "does not answer", "xvfb-run"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Outcome out = run({c.setting, "RONDISK_DRIVE=demo", "RONDISK_AUDIO=null"});
+    EXPECT_EQ(out.code, 1) << out.errors;
+    EXPECT_EQ(std::count(out.errors.begin(), out.errors.end(), '\n'), 1) << out.errors;
+    for (const std::string& word : c.says) EXPECT_NE(out.errors.find(word), std::string::npos) << out.errors;
+  }
 }
 
 // Without XDG_RUNTIME_DIR, and with the shared fallback folder open to everyone, the

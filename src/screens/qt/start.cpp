@@ -6,6 +6,7 @@
 
 #include "platform/kernel/paths.h"
 #include "screens/qt/colors.h"
+#include "screens/qt/display.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/screenshot.h"
@@ -42,6 +43,11 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
           "no desktop session to show the player in (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
           "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
     ensureRuntimeDirectory();
+    // Qt would abort on a platform it has not, or a display that does not answer.
+    if (std::string why = displayProblem(); !why.empty()) {
+      if (problem) *problem = why;
+      return nullptr;
+    }
     app = std::make_unique<QApplication>(argc, argv);
   } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     return fail("Qt runs already without widgets");
