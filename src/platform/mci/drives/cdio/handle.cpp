@@ -4,141 +4,20 @@
 #include <cdio/memory.h>
 #include <sys/stat.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 
 #include "platform/audio/libmessages.h"
 #include "platform/mci/drives/cdio/cdiolog.h"
-#include "platform/mci/drives/cdio/cuesheet.h"
-#include "platform/mci/drives/cdio/imagecheck.h"
+#include "platform/mci/drives/cdio/imageplan.h"
 #include "platform/mci/drives/cdio/tocfile.h"
 
 namespace rd::mci::cdio {
 namespace {
 
 CdIo_t* as(void* p) { return static_cast<CdIo_t*>(p); }
-
-bool hasExtension(const std::string& path, const char* wanted) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == wanted;
-}
-
-int readWhole(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char chunk[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int e = n < 0 ? errno : 0;
-      ::close(fd);
-      return e;
-    }
-    out.append(chunk, static_cast<std::size_t>(n));
-  }
-}
-
-// The last three letters of `path`, as libcdio compares them ("cue" or "CUE", not "Cue").
-std::string tail(const std::string& path) { return path.size() < 3 ? path : path.substr(path.size() - 3); }
-
-// How libcdio is to open a file: with which driver, after which checks.
-struct ImagePlan {
-  std::string problem;                 // set: refused before libcdio sees it
-  driver_id_t driver = DRIVER_UNKNOWN;
-  std::string sheet;                   // a BIN is opened through its CUE sheet
-  std::optional<std::string> tocText;  // a TOC to hand over as a copy with absolute names
-  bool bigEndian = false;
-};
-
-ImagePlan planCue(const std::string& path) {
-  ImagePlan plan;
-  // libcdio's own rule: the data of x.cue is x.bin, of X.CUE X.BIN.
-  std::string ending = tail(path);
-  if (ending != "cue" && ending != "CUE") {
-    plan.problem = "libcdio reads CUE sheets only with the extension .cue or .CUE, not as " + path;
-    return plan;
-  }
-  std::string bin = path.substr(0, path.size() - 3) + (ending == "cue" ? "bin" : "BIN");
-  CueSheetCheck check = checkCueSheet(path, bin);
-  if (!check.problem.empty()) {
-    plan.problem = check.problem;
-    return plan;
-  }
-  char* parsed = cdio_is_cuefile(path.c_str());
-  if (!parsed) {
-    plan.problem = libmsg::withLast(path + " is not a CUE sheet libcdio can read", "libcdio");
-    return plan;
-  }
-  cdio_free(parsed);
-  plan.driver = DRIVER_BINCUE;
-  plan.bigEndian = check.bigEndian;
-  return plan;
-}
-
-ImagePlan planToc(const std::string& path, std::uint64_t size) {
-  ImagePlan plan;
-  std::string ending = tail(path);
-  if (ending != "toc" && ending != "TOC") {
-    plan.problem = "libcdio reads TOC files only with the extension .toc or .TOC, not as " + path;
-    return plan;
-  }
-  std::string text;
-  if (size > kMaxTocBytes) {
-    plan.problem = path + " is not a TOC file (far too long for one)";
-    return plan;
-  }
-  if (int e = readWhole(path, text)) {
-    plan.problem = "cannot read the TOC file " + path + ": " + std::strerror(e);
-    return plan;
-  }
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::absolute(path, ec).parent_path();
-  plan.tocText = tocWithAbsoluteFiles(text, dir);
-  // The check reads what libcdio will read: the longer names included.
-  std::string problem = checkTocText(plan.tocText ? *plan.tocText : text);
-  if (!problem.empty()) {
-    plan.problem = path + " is not a TOC file libcdio can read (" + problem + ")";
-    return plan;
-  }
-  plan.driver = DRIVER_CDRDAO;
-  return plan;
-}
-
-ImagePlan planImage(const std::string& path, std::uint64_t size) {
-  if (hasExtension(path, ".cue")) return planCue(path);
-  if (hasExtension(path, ".toc")) return planToc(path, size);
-  ImagePlan plan;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    plan.problem = path + ": " + std::strerror(errno);
-    return plan;
-  }
-  ReadAt read = [fd](std::uint64_t offset, std::size_t n, char* out) {
-    return ::pread(fd, out, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
-  };
-  bool nrg = looksLikeNrg(size, read);
-  std::string problem = nrg ? checkNrg(size, read) : std::string();
-  ::close(fd);
-  if (nrg && !problem.empty()) {
-    plan.problem = path + " is not a Nero image libcdio can read (" + problem + ")";
-  } else if (nrg) {
-    plan.driver = DRIVER_NRG;
-  } else if (hasExtension(path, ".bin") && std::filesystem::exists(path.substr(0, path.size() - 3) + (tail(path) == "BIN" ? "CUE" : "cue"))) {
-    plan.sheet = path.substr(0, path.size() - 3) + (tail(path) == "BIN" ? "CUE" : "cue");
-  } else {
-    plan.problem = path + " is not a disc image libcdio can read (CUE/BIN, cdrdao TOC or NRG)";
-  }
-  return plan;
-}
 
 std::string trimmed(const char* text) {
   std::string s(text);
