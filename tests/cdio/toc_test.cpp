@@ -10,6 +10,7 @@
 #include "platform/base/tempfiles.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/cdio/handle.h"
+#include "platform/mci/drives/cdio/imagecheck.h"
 #include "platform/mci/drives/cdio/reader.h"
 
 namespace {
@@ -170,4 +171,17 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
     setenv("TMPDIR", saved.c_str(), 1);
   else
     unsetenv("TMPDIR");
+}
+
+// TOC files in the forms cdrdao writes pass the check before libcdio.
+TEST(TocCheck, TocFilesAsCdrdaoWritesThemPass) {
+  const char* const texts[] = {
+      "CD_DA\n\n// Track 1\nTRACK AUDIO\nNO COPY\nNO PRE_EMPHASIS\nTWO_CHANNEL_AUDIO\nFILE \"a b.bin\" 0 02:00:00\n",
+      "CD_ROM\nCATALOG \"0123456789012\"\nTRACK MODE1_RAW\nDATAFILE \"d.bin\" 00:00:02\nTRACK AUDIO RW\n"
+      "ISRC \"DEABC1234567\"\nSILENCE 00:00:01\nFILE \"d.bin\" #2352 0 588\nSTART 00:00:00\nINDEX 00:00:01\n",
+      "CD_DA\nCD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 {\n    TITLE \"Disc\"\n  }\n}\n"
+      "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One\" } }\nPREGAP 00:02:00\nAUDIOFILE \"d.bin\" 0 00:00:03\n",
+      "TRACK MODE2_FORM_MIX\r\nZERO MODE2_FORM_MIX 00:00:02\r\nDATAFILE \"x.bin\"\r\n",
+  };
+  for (const char* text : texts) EXPECT_EQ(rd::mci::cdio::checkTocText(text), "") << text;
 }

@@ -151,6 +151,7 @@ class TocChecker {
 
   // CD_TEXT { ... } over any number of lines: braces must pair.
   std::string cdText(const std::vector<Token>& t) {
+    bool opens = cdTextDepth_ == 0;
     for (const Token& token : t) {
       if (token.quoted) continue;
       for (char c : token.text) {
@@ -158,7 +159,7 @@ class TocChecker {
         if (c == '}' && --cdTextDepth_ < 0) return "a \"}\" without its \"{\"";
       }
     }
-    if (cdTextDepth_ == 0 && t.size() == 1) return "CD_TEXT without its block";
+    if (opens && cdTextDepth_ == 0 && t.size() == 1) return "CD_TEXT without its block";
     return {};
   }
 
