@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct BadSource {
   const char* name;
   std::function<std::string(const std::filesystem::path& dir)> make;  // returns the path to open
@@ -83,7 +85,7 @@ const BadSource kBad[] = {
      },
      {"empty.cue"}},
     // libcdio divides by the sector size of a track without a mode.
-    {"a TOC with a TRACK of no mode", toc(std::string("TRACK \0\nFILE \"d.bin\" 0", 27)),
+    {"a TOC with a TRACK of no mode", toc("TRACK \0\nFILE \"d.bin\" 0\n"s),
      {"bad.toc", "control characters"}},
     {"a TOC with a TRACK of an unknown mode", toc("TRACK \nFILE \"d.bin\" 0\n"), {"bad.toc", "line 1", "TRACK without a mode"}},
     {"a TOC whose FILE comes before any TRACK", toc("CD_DA\nFILE \"d.bin\" 0\n"), {"line 2", "before the first TRACK"}},
