@@ -11,8 +11,9 @@
 
 namespace rd::mci::cdio {
 
-// The largest TOC file the check reads.
+// The largest TOC file the check reads, and the most tracks libcdio has room for.
 constexpr std::uintmax_t kMaxTocBytes = 1 << 20;
+constexpr int kMaxTracks = 99;
 
 // Empty when `text` is a TOC file that libcdio can parse; else what is wrong, with the
 // line it is on.
