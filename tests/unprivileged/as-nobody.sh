@@ -15,7 +15,8 @@ if [ $# -lt 2 ] || [ $(($# % 2)) -ne 0 ]; then
   echo "usage: as-nobody.sh PROGRAM FILTER [PROGRAM FILTER...]" >&2
   exit 2
 fi
-home=$(mktemp -d "${TMPDIR:-/tmp}/rondisk-nobody-XXXXXX")
+# In /tmp, which every user can reach (a TMPDIR of root's may not be).
+home=$(mktemp -d /tmp/rondisk-nobody-XXXXXX)
 trap 'rm -rf "$home"' EXIT
 chmod 0755 "$home"
 if command -v setpriv >/dev/null; then
