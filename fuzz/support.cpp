@@ -20,13 +20,21 @@ std::vector<std::string> pieces(const std::uint8_t* data, std::size_t size, std:
 }
 
 const std::filesystem::path& scratch() {
-  static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rondisk-fuzz-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (!made) require(false, "no scratch folder");
-    return std::filesystem::path(made);
-  }();
-  return dir;
+  struct Folder {
+    std::filesystem::path path;
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "rondisk-fuzz-XXXXXX").string();
+      const char* made = mkdtemp(pattern.data());
+      require(made != nullptr, "no scratch folder");
+      path = made;
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes) {

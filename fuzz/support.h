@@ -14,8 +14,8 @@ namespace rd::fuzz {
 // The input split at NUL bytes, into at most `count` pieces (the last takes the rest).
 std::vector<std::string> pieces(const std::uint8_t* data, std::size_t size, std::size_t count);
 
-// A folder of this process's own, made once and emptied of nothing: targets overwrite
-// their files in it.
+// A folder of this process's own, made at the first call and removed at exit; targets
+// overwrite their files in it.
 const std::filesystem::path& scratch();
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
