@@ -4,8 +4,11 @@
 #include <functional>
 
 #include "fixture.h"
+#include "nrggen.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 struct BadSource {
   const char* name;
@@ -19,6 +22,27 @@ std::string multiFileCue(const std::filesystem::path& dir) {
                       "FILE \"multi-1.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
                       "FILE \"multi-2.bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
   return image.sheet;
+}
+
+// A TOC file of `text` beside a BIN it names.
+std::function<std::string(const std::filesystem::path&)> toc(std::string text) {
+  return [text](const std::filesystem::path& dir) {
+    cdiotest::writeText(dir / "d.bin", std::string(2352 * 10, '\0'));
+    cdiotest::writeText(dir / "bad.toc", text);
+    return (dir / "bad.toc").string();
+  };
+}
+
+// A Nero image of two tracks whose chunk list `change` spoils.
+std::function<std::string(const std::filesystem::path&)> nrg(
+    std::function<void(std::vector<cdiotest::NrgChunk>&)> change) {
+  return [change](const std::filesystem::path& dir) {
+    std::vector<std::uint32_t> sectors{300, 225};
+    auto chunks = cdiotest::nrgAudioChunks(sectors);
+    change(chunks);
+    cdiotest::writeText(dir / "bad.nrg", cdiotest::nrgImage(sectors, chunks));
+    return (dir / "bad.nrg").string();
+  };
 }
 
 const BadSource kBad[] = {
@@ -60,6 +84,38 @@ const BadSource kBad[] = {
        return image.sheet.string();
      },
      {"empty.cue"}},
+    // libcdio divides by the sector size of a track without a mode.
+    {"a TOC with a TRACK of no mode", toc("TRACK \0\nFILE \"d.bin\" 0\n"s),
+     {"bad.toc", "control characters"}},
+    {"a TOC with a TRACK of an unknown mode", toc("TRACK \nFILE \"d.bin\" 0\n"), {"bad.toc", "line 1", "TRACK without a mode"}},
+    {"a TOC whose FILE comes before any TRACK", toc("CD_DA\nFILE \"d.bin\" 0\n"), {"line 2", "before the first TRACK"}},
+    {"a TOC whose position is no time", toc("TRACK AUDIO\nFILE \"d.bin\" 0:99:00\n"), {"line 2", "0:99:00"}},
+    {"a TOC without tracks", toc("CD_DA\n"), {"no TRACK"}},
+    {"a TOC track without data", toc("TRACK AUDIO\nTRACK AUDIO\nFILE \"d.bin\" 0\n"), {"line 2", "track 1"}},
+    {"a TOC with an unclosed name", toc("TRACK AUDIO\nFILE \"d.bin 0\n"), {"line 2", "quotation mark"}},
+    // libcdio asserts, or reads past its buffer, on each of these.
+    {"a Nero footer pointing past the end",
+     [](const auto& dir) {
+       std::string image = cdiotest::nrgImage({300}, cdiotest::nrgAudioChunks({300}));
+       image.replace(image.size() - 8, 8, cdiotest::be32(0x7fffffff) + cdiotest::be32(0));
+       cdiotest::writeText(dir / "bad.nrg", image);
+       return (dir / "bad.nrg").string();
+     },
+     {"bad.nrg", "footer points outside"}},
+    {"a Nero chunk longer than the list", nrg([](auto& c) { c[2].data = std::string(4, '\0') + "long"; c.pop_back(); }),
+     {"SINF"}},
+    {"a Nero CUEX of an odd number of entries", nrg([](auto& c) { c[0].data.resize(c[0].data.size() - 8); }),
+     {"CUEX", "pairs"}},
+    {"a Nero CUEX not starting at the lead-in", nrg([](auto& c) { c[0].data.replace(4, 4, cdiotest::be32(0)); }),
+     {"CUEX", "lead-in"}},
+    {"a Nero image with two track tables", nrg([](auto& c) { c.insert(c.begin(), c[0]); }), {"more than one track table"}},
+    {"a Nero DAOX shorter than its tracks", nrg([](auto& c) { c[1].data.resize(22 + 42); }), {"DAOX", "too short"}},
+    {"a Nero MTYP of 8 bytes", nrg([](auto& c) { c[3].data += c[3].data; }), {"MTYP", "4 bytes"}},
+    {"a Nero image of no tracks", nrg([](auto& c) { c[0].data.resize(16); }), {"no track"}},
+    // libcdio frees CD-TEXT it cannot read twice.
+    {"a Nero CD-TEXT without its size packs",
+     nrg([](auto& c) { c.insert(c.end() - 1, cdiotest::NrgChunk{"CDTX", std::string(18, '\0')}); }), {"CD-TEXT"}},
+    {"a Nero list without END!", nrg([](auto& c) { c.pop_back(); }), {"without END!"}},
     // libcdio opens it as a drive of 255 tracks.
     {"not a CD drive", [](const auto&) { return std::string("/dev/null"); }, {"/dev/null", "not a CD drive"}},
 };

@@ -1,8 +1,16 @@
 // The table of contents of generated images, as the drive reads it and as the cdaudio
 // device answers for it, with the disc identity worked out by hand for each disc.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "fixture.h"
+#include "nrggen.h"
+#include "platform/base/tempfiles.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/cdio/handle.h"
+#include "platform/mci/drives/cdio/imagecheck.h"
 #include "platform/mci/drives/cdio/reader.h"
 
 namespace {
@@ -111,4 +119,69 @@ TEST_F(CdioTest, ImageReadsStopAtTheLeadOut) {
   std::fill(out.begin(), out.end(), 0xAB);
   ASSERT_TRUE(reader->read(675, 4, out.data(), error));
   EXPECT_TRUE(out == std::vector<std::uint8_t>(4 * 2352, 0));
+}
+
+// A Nero image as Nero writes it: its chunk list passes the checks and libcdio reads the
+// tracks from it.
+TEST_F(CdioTest, NeroImageOpensWithItsTracks) {
+  std::vector<std::uint32_t> sectors{300, 225};
+  cdiotest::writeText(dir / "disc.nrg", cdiotest::nrgImage(sectors, cdiotest::nrgAudioChunks(sectors)));
+  std::string error;
+  auto drive = rd::mci::CdioDrive::open((dir / "disc.nrg").string(), wavOptions(wav()), error);
+  ASSERT_TRUE(drive) << error;
+  auto toc = drive->tableOfContents();
+  ASSERT_TRUE(toc);
+  ASSERT_EQ(toc->count(), 2);
+  EXPECT_EQ(toc->tracks[0].start, 150u);
+  EXPECT_EQ(toc->tracks[1].start, 450u);
+  EXPECT_EQ(toc->leadOut, 675u);
+}
+
+// The copy of a TOC with absolute names is gone once libcdio has it; a copy that a killed
+// process left is removed by the next one, while those of live processes and of other
+// hosts stay.
+TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
+  namespace fs = std::filesystem;
+  fs::path temp = dir / "tmp";
+  fs::create_directory(temp);
+  const char* before = std::getenv("TMPDIR");
+  std::string saved = before ? before : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+
+  // No process has this id: ids stay below pid_max, at most 2^22.
+  const std::string gone = "2147483647";
+  std::string host = rd::tempfiles::hostName();
+  std::string orphan = "rondisk-toc." + host + "." + gone + ".1-0.toc";
+  std::string live = "rondisk-toc." + host + "." + std::to_string(getppid()) + ".1-0.toc";
+  std::string elsewhere = "rondisk-toc.another-host." + gone + ".1-0.toc";
+  for (const std::string& name : {orphan, live, elsewhere}) cdiotest::writeText(temp / name, "CD_DA\n");
+
+  DiscLayout layout{{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc};
+  auto image = cdiotest::writeImage(dir.path(), "disc", layout);
+  auto drive = open(image);
+  ASSERT_TRUE(drive);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected{live, elsewhere};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+}
+
+// TOC files in the forms cdrdao writes pass the check before libcdio.
+TEST(TocCheck, TocFilesAsCdrdaoWritesThemPass) {
+  const char* const texts[] = {
+      "CD_DA\n\n// Track 1\nTRACK AUDIO\nNO COPY\nNO PRE_EMPHASIS\nTWO_CHANNEL_AUDIO\nFILE \"a b.bin\" 0 02:00:00\n",
+      "CD_ROM\nCATALOG \"0123456789012\"\nTRACK MODE1_RAW\nDATAFILE \"d.bin\" 00:00:02\nTRACK AUDIO RW\n"
+      "ISRC \"DEABC1234567\"\nSILENCE 00:00:01\nFILE \"d.bin\" #2352 0 588\nSTART 00:00:00\nINDEX 00:00:01\n",
+      "CD_DA\nCD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 {\n    TITLE \"Disc\"\n  }\n}\n"
+      "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One\" } }\nPREGAP 00:02:00\nAUDIOFILE \"d.bin\" 0 00:00:03\n",
+      "TRACK MODE2_FORM_MIX\r\nZERO MODE2_FORM_MIX 00:00:02\r\nDATAFILE \"x.bin\"\r\n",
+  };
+  for (const char* text : texts) EXPECT_EQ(rd::mci::cdio::checkTocText(text), "") << text;
 }

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <vector>
 
+#include "platform/base/tempfiles.h"
 #include "platform/kernel/commandline.h"
 #include "platform/kernel/paths.h"
 #include "platform/winapi.h"
@@ -69,6 +73,97 @@ TEST_F(KernelTest, TheCommandLineTakesLinuxPathsInWindowsForm) {
   EXPECT_EQ(rd::paths::windowsCommandLine({"D:\\Track05.cda"}), "D:\\Track05.cda");
   EXPECT_EQ(rd::paths::windowsCommandLine({"/media/my cd/Track01.cda"}), "\"Z:\\media\\my cd\\Track01.cda\"");
   EXPECT_EQ(rd::paths::windowsCommandLine({}), "");
+  // Each argument stays one for a Windows program: empty ones and quotes included.
+  EXPECT_EQ(rd::paths::windowsCommandLine({"a", "", "b"}), "a \"\" b");
+  EXPECT_EQ(rd::paths::windowsCommandLine({"say \"hi\"", "x\\"}), "\"say \\\"hi\\\"\" x\\");
+  EXPECT_EQ(rd::paths::windowsCommandLine({"a b\\"}), "\"a b\\\\\"");
+}
+
+// Without XDG_RUNTIME_DIR the marker still is one per user and machine: in the shared
+// fallback when it is the user's own and closed to others, else in the user's cache
+// folder under the host's name; never in a folder of one process's own.
+TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& shared)> spoil;  // what stands at the shared fallback
+    bool usable;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, true},
+      {"open to everyone",
+       [](const fs::path& p) {
+         mkdir(p.c_str(), 0700);
+         chmod(p.c_str(), 0777);
+       },
+       false},
+      {"a symbolic link",
+       [](const fs::path& p) {
+         fs::path real = p.string() + "-real";
+         mkdir(real.c_str(), 0700);
+         fs::create_directory_symlink(real, p);
+       },
+       false},
+      {"another user's",
+       [](const fs::path& p) {
+         mkdir(p.c_str(), 0700);
+         if (geteuid() == 0 && chown(p.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+       },
+       geteuid() != 0},
+  };
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto home = keep("HOME"), tmp = keep("TMPDIR"), cache = keep("XDG_CACHE_HOME");
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_CACHE_HOME");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path base = dir_ / ("case" + std::to_string(n++));
+    fs::create_directories(base / "tmp");
+    fs::create_directories(base / "home");
+    setenv("TMPDIR", (base / "tmp").c_str(), 1);
+    setenv("HOME", (base / "home").c_str(), 1);
+    fs::path shared = base / "tmp" / ("rondisk-" + std::to_string(getuid()));
+    c.spoil(shared);
+    std::vector<std::string> before;
+    for (const auto& e : fs::directory_iterator(base / "tmp")) before.push_back(e.path().filename().string());
+
+    fs::path chosen = rd::paths::runtimeDir();
+    fs::path own = base / "home" / ".cache" / "rondisk" / ("runtime-" + rd::tempfiles::hostName());
+    EXPECT_EQ(chosen, c.usable ? shared : own);
+    EXPECT_EQ(rd::paths::runtimeDir(), chosen) << "the same place for every call";
+    struct stat st {};
+    ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    HANDLE first = CreateMutexA(nullptr, FALSE, "Rondisk3");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    pid_t child = fork();
+    if (child == 0) {
+      CreateMutexA(nullptr, FALSE, "Rondisk3");
+      _exit(GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process saw no marker";
+    CloseHandle(first);
+
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(base / "tmp")) after.push_back(e.path().filename().string());
+    if (!c.usable) {
+      EXPECT_EQ(after, before) << "a folder was made beside the one that could not be used";
+    }
+  }
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v)
+      setenv(name, v->c_str(), 1);
+    else
+      unsetenv(name);
+  };
+  restore("HOME", home), restore("TMPDIR", tmp), restore("XDG_CACHE_HOME", cache);
 }
 
 TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/api/kernel.h"
+#include "platform/base/tempfiles.h"
 #include "windows_dir.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,37 @@ TEST_F(ProfileDisk, ReadOnlyDirectoryRefusesWrite) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(contents("cdplayer.ini"), "[a]\r\nk=1\r\n");
   EXPECT_EQ(entries(dir_), std::vector<std::string>{"cdplayer.ini"});
+}
+
+// A file without a write bit is read-only, as the attribute is on Windows: refused even
+// for root, whom the rename would let through.
+TEST_F(ProfileDisk, ReadOnlyFileRefusesWrite) {
+  put("cdplayer.ini", "[a]\r\nk=1\r\n");
+  fs::permissions(path("cdplayer.ini"), fs::perms(0444));
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(contents("cdplayer.ini"), "[a]\r\nk=1\r\n");
+  EXPECT_EQ(fs::status(path("cdplayer.ini")).permissions(), fs::perms(0444));
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"cdplayer.ini"});
+}
+
+// A writer killed before its rename leaves its temporary file; the next write removes it
+// when its process is gone, and leaves those of live processes and of other hosts.
+TEST_F(ProfileDisk, TemporaryFilesOfGoneWritersAreRemoved) {
+  put("cdplayer.ini", "[a]\r\nk=1\r\n");
+  std::string host = rd::tempfiles::hostName();
+  // No process has this id: ids stay below pid_max, at most 2^22.
+  std::string gone = ".cdplayer.ini." + host + ".2147483647.7-0.tmp";
+  std::string live = ".cdplayer.ini." + host + "." + std::to_string(getppid()) + ".7-0.tmp";
+  std::string elsewhere = ".cdplayer.ini.another-host.2147483647.7-0.tmp";
+  for (const std::string& name : {gone, live, elsewhere}) put(name, "[a]\r\nk=half");
+
+  ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));
+  std::vector<std::string> expected{"cdplayer.ini", live, elsewhere};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(dir_), expected);
+  EXPECT_EQ(contents("cdplayer.ini"), "[a]\r\nk=2\r\n");
 }
 
 TEST_F(ProfileDisk, UnreadableFileIsNotOverwritten) {

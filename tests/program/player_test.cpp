@@ -21,7 +21,6 @@
 #include "platform/user/screen.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
-#include "platform/user/window.h"
 #include "res/resources.h"
 
 namespace {
@@ -115,9 +114,9 @@ TEST(PlayerPaint, ButtonPicturesTakeTheButtonColoursOfTheStart) {
   runPlayer([] { rd::gdi::setSysColor(COLOR_BTNFACE, RGB(200, 100, 50)); },
             {[](CPlayerDlg& dlg) {
               for (int id : {IDC_PLAY, IDC_STOP, IDC_NEXT, IDC_PREV}) {
-                auto* button = rd::user::find(::GetDlgItem(dlg.m_hWnd, id));
-                ASSERT_NE(button->button.image, nullptr) << id;
-                const rd::gdi::Dib* dib = rd::gdi::bitmap(button->button.image);
+                HBITMAP image = rd::user::buttonImage(::GetDlgItem(dlg.m_hWnd, id));
+                ASSERT_NE(image, nullptr) << id;
+                const rd::gdi::Dib* dib = rd::gdi::bitmap(image);
                 ASSERT_NE(dib, nullptr);
                 EXPECT_EQ(dib->width, 16);
                 // The light grey corner became the button face of that moment.
@@ -153,8 +152,8 @@ TEST(PlayerPaint, AMinimisedWindowDrawsTheIconInTheMiddleOfItsClientArea) {
                       EXPECT_TRUE(drawn);
                       EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(dlg.m_hWnd, WM_QUERYDRAGICON, 0, 0)), dlg.m_hIcon);
                       // The window's icons are the application icon.
-                      EXPECT_EQ(rd::user::find(dlg.m_hWnd)->iconBig, dlg.m_hIcon);
-                      EXPECT_EQ(rd::user::find(dlg.m_hWnd)->iconSmall, dlg.m_hIcon);
+                      EXPECT_EQ(rd::user::view(dlg.m_hWnd)->iconBig, dlg.m_hIcon);
+                      EXPECT_EQ(rd::user::view(dlg.m_hWnd)->iconSmall, dlg.m_hIcon);
                     }});
 }
 

@@ -63,7 +63,7 @@ TEST(Splash, ShowsItsPictureAloneThenThePlayerAfterThreeSeconds) {
         EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
         EXPECT_EQ(picture.pixelColor(picture.width() - 1, picture.height() / 2), QColor(Qt::black));
         // The picture's middle row shows unscaled, somewhere in the window's middle.
-        const rd::gdi::Dib* dib = rd::gdi::bitmap(rd::user::find(control("splash", IDC_SPLASH_PICTURE))->image.bitmap);
+        const rd::gdi::Dib* dib = rd::gdi::bitmap(rd::user::staticBitmap(control("splash", IDC_SPLASH_PICTURE)));
         ASSERT_TRUE(dib);
         EXPECT_TRUE(containsRow(picture, *dib, dib->height / 2));
       }),
@@ -107,8 +107,8 @@ TEST(DiscInfo, OpensFromTheSystemMenuTakesTypingAndDropsItsGenreList) {
         // The OK button is the default one (BS_DEFPUSHBUTTON).
         EXPECT_TRUE(static_cast<QPushButton*>(input("discinfo", IDOK))->isDefault());
         // The icon at its real size, 32 by 32.
-        for (HWND child : rd::user::find(windowNamed("discinfo"))->children) {
-          rd::user::Window* w = rd::user::find(child);
+        for (HWND child : rd::user::view(windowNamed("discinfo"))->children) {
+          const rd::user::Window* w = rd::user::view(child);
           if (w->kind == rd::user::Kind::Static && (w->style & SS_TYPEMASK) == SS_ICON) {
             EXPECT_EQ(widget(child)->size(), QSize(32, 32));
           }
@@ -122,7 +122,7 @@ TEST(DiscInfo, OpensFromTheSystemMenuTakesTypingAndDropsItsGenreList) {
       until([] { return rd::qt::comboPopupOf(control("discinfo", IDC_GENRE)) != nullptr; }, "the genre list drops"),
       act([&] {
         HWND genre = control("discinfo", IDC_GENRE);
-        EXPECT_TRUE(rd::user::find(genre)->combo.dropped);
+        EXPECT_TRUE(rd::user::comboDropped(genre));
         QImage picture = rd::qt::grabWindow(windowNamed("discinfo"));
         savePicture(picture, "discinfo-genres");
         // The list hangs below the closed box, as wide as it, and shows in the picture.
@@ -143,7 +143,7 @@ TEST(DiscInfo, OpensFromTheSystemMenuTakesTypingAndDropsItsGenreList) {
         view->scrollTo(next);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(next).center());
       }),
-      until([&] { return rd::user::find(control("discinfo", IDC_GENRE))->combo.sel == jazz + 1; }, "the click picks the entry"),
+      until([&] { return rd::user::selectedLine(control("discinfo", IDC_GENRE)) == jazz + 1; }, "the click picks the entry"),
       until([] { return !rd::qt::comboPopupOf(control("discinfo", IDC_GENRE)); }, "the list closes"),
       act([] { click("discinfo", IDCANCEL); }),
       opens("player"),

@@ -121,7 +121,7 @@ TEST(Mouse, ADoubleClickOnALineIsReportedOnceAndASingleClickAlone) {
         list->verticalScrollBar()->setValue(5);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 4));
       }),
-      until([] { return rd::user::find(control("player", IDC_TRACKLIST))->list.sel == 5; }, "the click selects Track 6"),
+      until([] { return rd::user::selectedLine(control("player", IDC_TRACKLIST)) == 5; }, "the click selects Track 6"),
       act([] {
         EXPECT_EQ(displayText(), "3 7");
         QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "screens/qt/qtview.h"
-#include "platform/user/window.h"
+#include "platform/user/view.h"
 
 namespace qttest {
 namespace {
@@ -61,10 +61,10 @@ QImage grabControl(HWND control) {
 
 std::vector<std::string> textsThatDoNotFit(HWND window) {
   std::vector<std::string> out;
-  rd::user::Window* top = rd::user::find(window);
+  const rd::user::Window* top = rd::user::view(window);
   if (!top) return {"no such window"};
   for (HWND child : top->children) {
-    rd::user::Window* w = rd::user::find(child);
+    const rd::user::Window* w = rd::user::view(child);
     QWidget* widget = rd::qt::inputWidgetOf(child);
     if (!w || !widget || w->text.empty()) continue;
     QString text = plain(w->text);

@@ -7,7 +7,7 @@
 #include "pixels.h"
 #include "platform/gdi/gdi.h"
 #include "screens/qt/qtview.h"
-#include "platform/user/window.h"
+#include "platform/user/view.h"
 #include "res/resource.h"
 #include "session.h"
 
@@ -64,13 +64,13 @@ TEST_P(PlayerColors, ShowsTheWindowAndTheDisplayInItsColour) {
         HWND player = windowNamed("player");
         QImage picture = rd::qt::grabWindow(player);
         savePicture(picture, std::string("player-") + c.name);
-        rd::user::Window* w = rd::user::find(player);
+        const rd::user::Window* w = rd::user::view(player);
         QWidget* top = rd::qt::widgetOf(player);
         EXPECT_EQ(top->geometry(), rectOf(w->rect));
         EXPECT_EQ(picture.size(), rectOf(w->rect).size());
         EXPECT_EQ(top->windowTitle(), "Blue Train by John Coltrane");
         for (HWND child : w->children) {
-          rd::user::Window* cw = rd::user::find(child);
+          const rd::user::Window* cw = rd::user::view(child);
           if (cw->kind == rd::user::Kind::ComboBox || cw->kind == rd::user::Kind::Static) continue;
           EXPECT_EQ(rd::qt::widgetOf(child)->geometry(), rectOf(cw->rect)) << "control " << cw->id;
         }
@@ -86,9 +86,9 @@ TEST_P(PlayerColors, ShowsTheWindowAndTheDisplayInItsColour) {
 
         // The play button shows its picture whole, at its own size.
         HWND play = control("player", IDC_PLAY);
-        QColor motif = motifOf(rd::user::find(play)->button.image);
+        QColor motif = motifOf(rd::user::buttonImage(play));
         EXPECT_TRUE(motif.green() > 100 && motif.red() < 100 && motif.blue() < 100) << "a green triangle";
-        int inPicture = countInPicture(rd::user::find(play)->button.image, motif);
+        int inPicture = countInPicture(rd::user::buttonImage(play), motif);
         EXPECT_GT(inPicture, 10);
         EXPECT_EQ(countColor(grabControl(play), QRect(0, 0, 1000, 1000), motif), inPicture);
         EXPECT_TRUE(static_cast<QPushButton*>(rd::qt::inputWidgetOf(play))->text().isEmpty());

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "platform/base/tempfiles.h"
+
 namespace {
 
 class UnwritableTest : public RegistryTest {
@@ -53,8 +57,8 @@ TEST_F(UnwritableTest, RegistryPathIsADirectory) {
   EXPECT_FALSE(rd::registry::keyExists("HKLM\\SOFTWARE\\Kelmora"));
 }
 
+// No write bit: read-only, for root as well.
 TEST_F(UnwritableTest, ReadOnlyFile) {
-  if (!permissionsBind()) GTEST_SKIP() << "running as root: a read-only file is still writable";
   writeSettings();
   std::string before = fileText();
   fs::permissions(file_, fs::perms::owner_read);
@@ -78,6 +82,26 @@ TEST_F(UnwritableTest, ReadOnlyFolder) {
   expectChangesRefused();
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A writer killed before its rename leaves its temporary file; the next write removes it
+// when its process is gone, and leaves those of live processes and of other hosts.
+TEST_F(RegistryTest, TemporaryFilesOfGoneWritersAreRemoved) {
+  writeFile("REGEDIT4\n\n");
+  std::string host = rd::tempfiles::hostName();
+  // No process has this id: ids stay below pid_max, at most 2^22.
+  std::string gone = ".registry.reg." + host + ".2147483647.7-0.tmp";
+  std::string live = ".registry.reg." + host + "." + std::to_string(getppid()) + ".7-0.tmp";
+  std::string elsewhere = ".registry.reg.another-host.2147483647.7-0.tmp";
+  for (const std::string& name : {gone, live, elsewhere}) std::ofstream(dir_ / name) << "REGEDIT4\n";
+
+  EXPECT_EQ(rd::registry::put("HKLM\\SOFTWARE\\Kelmora", "Color", REG_SZ, "BLUE\0"_b), ERROR_SUCCESS);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected{live, elsewhere, "registry.reg"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 class BadFileTest : public RegistryTest {

@@ -63,7 +63,9 @@ std::optional<HelpText> readHelpFile(const QString& path, QString* error) {
       why = file.errorString();
     } else {
       // Read at most one byte past the limit: a file may grow after the size was checked.
-      bytes = file.read(kMaxHelpFileBytes + 1);
+      // In pieces, since read(n) sets aside n bytes whatever the file holds.
+      for (QByteArray piece; bytes.size() <= kMaxHelpFileBytes && !(piece = file.read(1 << 16)).isEmpty();)
+        bytes += piece;
       if (file.error() != QFileDevice::NoError) why = file.errorString();
       else if (bytes.size() > kMaxHelpFileBytes) why = QStringLiteral("it is too large to be a help file");
     }

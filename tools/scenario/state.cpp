@@ -18,7 +18,7 @@
 namespace scenario {
 namespace {
 
-using rd::user::find;
+using rd::user::view;
 
 std::string yesNo(bool b) { return b ? "yes" : "no"; }
 
@@ -27,7 +27,7 @@ std::string rgb(COLORREF c) {
 }
 
 std::string windowText(HWND h) {
-  rd::user::Window* w = find(h);
+  const rd::user::Window* w = view(h);
   if (!w) return "";
   char buffer[1024];
   int n = GetWindowTextA(h, buffer, sizeof buffer);
@@ -36,9 +36,12 @@ std::string windowText(HWND h) {
 
 std::string controlValue(const rd::user::Window& w) {
   switch (w.kind) {
-    case rd::user::Kind::Button: return std::to_string(w.button.check);
-    case rd::user::Kind::ListBox:
-      return w.list.sel >= 0 && w.list.sel < static_cast<int>(w.list.lines.size()) ? w.list.lines[static_cast<size_t>(w.list.sel)] : "";
+    case rd::user::Kind::Button: return std::to_string(rd::user::buttonCheck(w.handle));
+    case rd::user::Kind::ListBox: {
+      auto lines = rd::user::lines(w.handle);
+      int sel = rd::user::selectedLine(w.handle);
+      return sel >= 0 && sel < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(sel)] : "";
+    }
     default: return windowText(w.handle);
   }
 }
@@ -47,13 +50,13 @@ std::string activeName() {
   auto top = rd::user::activeModal();
   if (!top) return "none";
   if (top->menu) return "menu";
-  rd::user::Window* w = find(top->window);
+  const rd::user::Window* w = view(top->window);
   return w && !w->name.empty() ? w->name : "none";
 }
 
 HWND activeWindow() {
   auto top = rd::user::activeModal();
-  return top && top->window && find(top->window) ? top->window : nullptr;
+  return top && top->window && view(top->window) ? top->window : nullptr;
 }
 
 std::string menuLine(HMENU menu) {
@@ -103,7 +106,7 @@ std::string printable(const std::string& value) { return value.empty() ? "\"\"" 
 
 State collect(const Context& c) {
   State s;
-  rd::user::Window* player = c.running ? find(c.player) : nullptr;
+  const rd::user::Window* player = c.running ? view(c.player) : nullptr;
   s.emplace_back("running", yesNo(c.running));
   s.emplace_back("active", activeName());
   s.emplace_back("caption", player ? windowText(c.player) : "");
@@ -119,9 +122,9 @@ State collect(const Context& c) {
   HWND list = player ? GetDlgItem(c.player, IDC_TRACKLIST) : nullptr;
   std::string lines;
   int sel = -1;
-  if (rd::user::Window* l = find(list)) {
-    for (const auto& line : l->list.lines) lines += (lines.empty() ? "" : "|") + line;
-    sel = l->list.sel;
+  if (view(list)) {
+    for (const auto& line : rd::user::lines(list)) lines += (lines.empty() ? "" : "|") + line;
+    sel = rd::user::selectedLine(list);
   }
   s.emplace_back("list", lines);
   s.emplace_back("list.sel", std::to_string(sel));
@@ -145,9 +148,9 @@ State collect(const Context& c) {
   if (player && c.dialog)
     for (const auto& [name, value] : describeMembers(*c.dialog)) s.emplace_back("m." + name, value);
 
-  if (rd::user::Window* a = find(active)) {
+  if (const rd::user::Window* a = view(active)) {
     for (HWND child : a->children) {
-      rd::user::Window* w = find(child);
+      const rd::user::Window* w = view(child);
       if (!w || w->id == IDC_STATIC || w->id == 0) continue;
       s.emplace_back("ctl." + nameOfControl(w->id), controlValue(*w));
     }

@@ -45,7 +45,12 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
     SetLastError(ERROR_INVALID_NAME);
     return nullptr;
   }
-  std::filesystem::path dir = rd::paths::runtimeDir() / "rondisk";
+  std::filesystem::path runtime = rd::paths::runtimeDir();
+  if (runtime.empty()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  std::filesystem::path dir = runtime / "rondisk";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);

@@ -1,11 +1,14 @@
 #include "platform/kernel/paths.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
+
+#include "platform/base/tempfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +22,16 @@ fs::path envDir(const char* variable, const char* homeFallback) {
   if (const char* v = std::getenv(variable); v && *v == '/') return fs::path(v);
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / homeFallback;
+}
+
+// A folder of this user's alone (made when missing): owned by the user, no symbolic link,
+// no access for anyone else. One found open to others is not narrowed, since another
+// user may already have put files in it.
+bool privateDirectory(const fs::path& dir) {
+  ::mkdir(dir.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+  return (st.st_mode & 077) == 0;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -70,7 +83,16 @@ fs::path cacheDir() { return envDir("XDG_CACHE_HOME", ".cache") / "rondisk"; }
 
 fs::path runtimeDir() {
   if (const char* v = std::getenv("XDG_RUNTIME_DIR"); v && *v == '/') return fs::path(v);
-  return fs::path("/tmp") / ("rondisk-" + std::to_string(getuid()));
+  const char* tmp = std::getenv("TMPDIR");
+  fs::path shared = fs::path(tmp && *tmp == '/' ? tmp : "/tmp") / ("rondisk-" + std::to_string(getuid()));
+  if (privateDirectory(shared)) return shared;
+  // Someone else's, or open to others: a place of the user's own. A home directory may be
+  // shared between machines, and the markers are per machine.
+  fs::path own = cacheDir() / ("runtime-" + rd::tempfiles::hostName());
+  std::error_code ec;
+  fs::create_directories(own.parent_path(), ec);
+  if (privateDirectory(own)) return own;
+  return {};
 }
 
 std::optional<fs::path> toLinux(std::string_view name) {

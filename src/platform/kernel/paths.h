@@ -15,8 +15,12 @@ constexpr const char* kWindowsDirName = "C:\\WINDOWS";
 // program writes into them.
 std::filesystem::path windowsDir();
 std::filesystem::path configDir();
-std::filesystem::path runtimeDir();
 std::filesystem::path cacheDir();
+// Where the instance markers go: XDG_RUNTIME_DIR, else one folder private to the user on
+// this machine, the same for every process: $TMPDIR (or /tmp)/rondisk-UID when it is
+// the user's and closed to others, else runtime-HOST in the cache directory. Empty when
+// neither can be had.
+std::filesystem::path runtimeDir();
 
 // A Windows-form name to the Linux path it stands for. Relative names are taken from the
 // current directory. An existing entry that matches a component without letter case is

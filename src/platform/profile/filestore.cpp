@@ -4,18 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 
 #include "platform/api/kernel.h"
+#include "platform/base/tempfiles.h"
 
 namespace fs = std::filesystem;
 
 namespace rd::profile::store {
 namespace {
-
-std::atomic<unsigned> tempCounter{0};
 
 class Fd {
  public:
@@ -116,17 +114,18 @@ int replaceFile(const fs::path& file, std::string_view contents) {
   bool exists = ::stat(target.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+  // A file without a write bit is read-only, as the attribute is on Windows: root too is
+  // refused, although the rename would go through.
+  if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return EACCES;
 
-  // A name of our own beside the file: the rename must not cross file systems.
-  fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                  std::to_string(tempCounter++) + ".tmp");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+  // A name of our own beside the file: the rename must not cross file systems. The
+  // leftovers of writers killed before their rename go first.
+  std::string stem = "." + target.filename().string();
+  tempfiles::removeOrphans(dir, stem, ".tmp");
+  tempfiles::Created made = tempfiles::create(dir, stem, ".tmp", 0666);
+  if (made.fd < 0) return made.error;
+  const fs::path& temp = made.path;
+  int fd = made.fd;
 
   Fd handle(fd);
   int error = writeTemp(fd, contents, exists ? &old : nullptr);

@@ -1,5 +1,6 @@
 #include "platform/registry/file.h"
 
+#include "platform/base/tempfiles.h"
 #include "platform/kernel/paths.h"
 
 #include <fcntl.h>
@@ -88,7 +89,12 @@ bool replaceFile(const fs::path& path, std::string_view text, std::string& error
       error = "it is a directory";
       return false;
     }
-    // The rename would succeed in a writable directory; a read-only file still says no.
+    // The rename would succeed in a writable directory; a read-only file still says no,
+    // to root as well: no write bit is the read-only attribute.
+    if ((st.st_mode & 0222) == 0) {
+      error = describe("not writable", EACCES);
+      return false;
+    }
     if (::access(file.c_str(), W_OK) != 0) {
       error = describe("not writable", errno);
       return false;
@@ -96,12 +102,16 @@ bool replaceFile(const fs::path& path, std::string_view text, std::string& error
     mode = st.st_mode & 07777;
   }
 
-  std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = describe("cannot create a temporary file", errno);
+  // The leftovers of writers killed before their rename go first.
+  std::string stem = "." + file.filename().string();
+  rd::tempfiles::removeOrphans(dir, stem, ".tmp");
+  rd::tempfiles::Created made = rd::tempfiles::create(dir, stem, ".tmp");
+  if (made.fd < 0) {
+    error = describe("cannot create a temporary file", made.error);
     return false;
   }
+  std::string temp = made.path.string();
+  int fd = made.fd;
   bool ok = writeAll(fd, text);
   if (!ok) error = describe("cannot write", errno);
   if (ok && ::fchmod(fd, mode) != 0) ok = false, error = describe("cannot set the mode", errno);

@@ -1,4 +1,6 @@
-// BUTTON: push buttons, check boxes, radio buttons and group boxes.
+// BUTTON: push buttons, check boxes, radio buttons and group boxes. A press takes the
+// capture and pushes the button in; while it is held the button is pushed in only with
+// the mouse over it; the release lets the capture go and clicks if it is over the button.
 #include "platform/user/internal.h"
 
 namespace rd::user {
@@ -6,6 +8,15 @@ namespace {
 
 constexpr LRESULT BST_PUSHED = 0x0004;
 constexpr LRESULT BST_FOCUS = 0x0008;
+
+struct ButtonState final : ControlState {
+  int check = 0;         // BST_UNCHECKED / BST_CHECKED
+  bool pushed = false;   // drawn pushed in (BST_PUSHED)
+  bool pressed = false;  // the mouse went down on it and has not come up
+  HBITMAP image = nullptr;
+};
+
+std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<ButtonState>(); }
 
 bool isAutoRadio(const Window& w) { return w.kind == Kind::Button && w.buttonType() == BS_AUTORADIOBUTTON; }
 
@@ -33,10 +44,20 @@ std::vector<HWND> groupOf(HWND control) {
   return group;
 }
 
+void setPushed(HWND h, bool pushed) {
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!s) return;
+  if (s->pushed != pushed) {
+    s->pushed = pushed;
+    notify(h, Change::State);
+  }
+  invalidate(h, false);
+}
+
 void setCheck(HWND h, int check) {
-  Window* w = find(h);
-  if (!w || w->button.check == check) return;
-  w->button.check = check;
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!s || s->check == check) return;
+  s->check = check;
   notify(h, Change::State);
   invalidate(h, false);
 }
@@ -44,13 +65,14 @@ void setCheck(HWND h, int check) {
 // A completed click: the auto kinds change their state first, then the parent is told.
 void clicked(HWND h) {
   Window* w = find(h);
-  if (!w) return;
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!w || !s) return;
   switch (w->buttonType()) {
     case BS_AUTOCHECKBOX:
-      setCheck(h, w->button.check ? 0 : 1);
+      setCheck(h, s->check ? 0 : 1);
       break;
     case BS_AUTO3STATE:
-      setCheck(h, (w->button.check + 1) % 3);
+      setCheck(h, (s->check + 1) % 3);
       break;
     case BS_AUTORADIOBUTTON:
       for (HWND other : groupOf(h))
@@ -63,22 +85,20 @@ void clicked(HWND h) {
   notifyParent(h, BN_CLICKED);
 }
 
-}  // namespace
-
 LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
-  if (!w) return 0;
+  ButtonState* s = stateOf<ButtonState>(h);
+  if (!w || !s) return w ? DefWindowProcA(h, msg, wParam, lParam) : 0;
   switch (msg) {
     case BM_GETCHECK:
-      return w->button.check;
+      return s->check;
     case BM_SETCHECK:
       setCheck(h, static_cast<int>(wParam));
       return 0;
     case BM_GETSTATE:
-      return w->button.check | (w->button.pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
+      return s->check | (s->pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
     case BM_SETSTATE:
-      w->button.pushed = wParam != 0;
-      invalidate(h, false);
+      setPushed(h, wParam != 0);
       return 0;
     case BM_SETSTYLE:
       w->style = (w->style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
@@ -86,14 +106,14 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case BM_SETIMAGE: {
       if (wParam != IMAGE_BITMAP) return 0;
-      HBITMAP old = w->button.image;
-      w->button.image = reinterpret_cast<HBITMAP>(lParam);
+      HBITMAP old = s->image;
+      s->image = reinterpret_cast<HBITMAP>(lParam);
       notify(h, Change::Image);
       invalidate(h, false);
       return reinterpret_cast<LRESULT>(old);
     }
     case BM_GETIMAGE:
-      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(w->button.image) : 0;
+      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->image) : 0;
     case BM_CLICK:
       SendMessageA(h, WM_LBUTTONDOWN, 0, 0);
       SendMessageA(h, WM_LBUTTONUP, 0, 0);
@@ -102,15 +122,29 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (w->buttonType() == BS_GROUPBOX) return 0;
       if (GetFocus() != h) SetFocus(h);
-      if ((w = find(h)) == nullptr) return 0;
-      w->button.pushed = true;
-      invalidate(h, false);
+      if ((s = stateOf<ButtonState>(h)) == nullptr) return 0;
+      s->pressed = true;
+      SetCapture(h);
+      setPushed(h, true);
       return 0;
-    case WM_LBUTTONUP:
-      if (!w->button.pushed) return 0;
-      w->button.pushed = false;
-      invalidate(h, false);
-      clicked(h);
+    case WM_MOUSEMOVE:
+      if (s->pressed && s->pushed != inClient(h, pointOf(lParam))) setPushed(h, !s->pushed);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!s->pressed) return 0;
+      bool over = inClient(h, pointOf(lParam));
+      s->pressed = false;
+      setPushed(h, false);
+      if (GetCapture() == h) ReleaseCapture();
+      if (over) clicked(h);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Taken away before the release (the window was disabled): no click comes of it.
+      if (s->pressed) {
+        s->pressed = false;
+        setPushed(h, false);
+      }
       return 0;
     case WM_CHAR:
       if (wParam == ' ' && w->buttonType() != BS_GROUPBOX) clicked(h);
@@ -135,6 +169,25 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+extern const WindowClass kButtonClass{WC_BUTTON, Kind::Button, buttonProc, makeState};
+
+int buttonCheck(HWND button) {
+  const ButtonState* s = stateOf<ButtonState>(button);
+  return s ? s->check : 0;
+}
+
+bool buttonPushed(HWND button) {
+  const ButtonState* s = stateOf<ButtonState>(button);
+  return s && s->pushed;
+}
+
+HBITMAP buttonImage(HWND button) {
+  const ButtonState* s = stateOf<ButtonState>(button);
+  return s ? s->image : nullptr;
 }
 
 }  // namespace rd::user

@@ -1,90 +1,105 @@
 // COMBOBOX as a drop-down list: CBS_SORT keeps entries in case-insensitive order, the
-// window text is the selected entry.
-#include <strings.h>
-
+// window text is the selected entry. Its client area is the closed box at the top and,
+// below it, the dropped list (as many lines as the template's height leaves room for).
+// A press on the closed box drops the list and takes the capture; while it is dropped, a
+// release on an entry picks it and a press on the box or outside closes the list.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/user/internal.h"
+#include "platform/user/linelist.h"
 
 namespace rd::user {
 namespace {
 
+struct ComboBoxState final : LineListState {
+  bool dropped = false;
+  int limit = 0;
+};
+
+std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<ComboBoxState>(); }
+
 void select(HWND h, int index) {
-  Window* w = find(h);
-  if (!w || w->combo.sel == index) return;
-  w->combo.sel = index;
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s || !s->list.select(index)) return;
   notify(h, Change::State);
   notify(h, Change::Text);
   invalidate(h, false);
 }
 
-void setDropped(HWND h, bool dropped) {
+int droppedLines(HWND h) {
   Window* w = find(h);
-  if (!w || w->combo.dropped == dropped) return;
-  w->combo.dropped = dropped;
+  return std::max(1, (static_cast<int>(w ? w->client.cy : 0) - comboBoxHeight(h)) / lineHeight(h));
+}
+
+void setDropped(HWND h, bool dropped) {
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s || s->dropped == dropped) return;
+  s->dropped = dropped;
+  if (dropped) {
+    s->list.scrollTo(s->list.selection(), droppedLines(h));
+    SetCapture(h);
+  } else if (GetCapture() == h) {
+    ReleaseCapture();
+  }
+  if (!find(h)) return;
   notify(h, Change::State);
   notifyParent(h, dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
 }
 
-std::string selectedText(const Window& w) {
-  if (w.combo.sel < 0 || w.combo.sel >= static_cast<int>(w.combo.entries.size())) return "";
-  return w.combo.entries[static_cast<size_t>(w.combo.sel)];
+// What lies under a point of the client area: the closed box, an entry of the dropped
+// list (or its empty end, -1), or nothing of the control.
+enum class Part { Box, Entry, Outside };
+Part partAt(HWND h, POINT at, int* entry) {
+  Window* w = find(h);
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  int box = comboBoxHeight(h), height = lineHeight(h);
+  if (!w || !s || at.x < 0 || at.x >= w->client.cx || at.y < 0) return Part::Outside;
+  if (at.y < box) return Part::Box;
+  if (!s->dropped || at.y >= box + droppedLines(h) * height) return Part::Outside;
+  *entry = s->list.lineAt(at.y - box, height);
+  return Part::Entry;
 }
 
 // The user changed the selection (list pick or keyboard).
 void userSelect(HWND h, int index) {
-  Window* w = find(h);
-  if (!w || index < 0 || index >= static_cast<int>(w->combo.entries.size())) return;
-  bool changedSel = w->combo.sel != index;
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s || index < 0 || index >= s->list.count()) return;
+  bool changedSel = s->list.selection() != index;
   select(h, index);
   if (changedSel) notifyParent(h, CBN_SELCHANGE);
 }
 
-}  // namespace
-
 LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
-  if (!w) return 0;
-  auto& entries = w->combo.entries;
-  int count = static_cast<int>(entries.size());
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!w || !s) return w ? DefWindowProcA(h, msg, wParam, lParam) : 0;
+  LineList& list = s->list;
+  int count = list.count();
   switch (msg) {
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
       std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-      int at = count;
-      if (msg == CB_INSERTSTRING) {
-        int i = static_cast<int>(static_cast<INT_PTR>(wParam));
-        if (i > count) return CB_ERR;
-        if (i >= 0) at = i;
-      } else if (w->style & CBS_SORT) {
-        at = 0;
-        while (at < count && strcasecmp(entries[static_cast<size_t>(at)].c_str(), text.c_str()) <= 0) ++at;
-      }
-      entries.insert(entries.begin() + at, std::move(text));
-      if (w->combo.sel >= at) ++w->combo.sel;
+      int at = msg == CB_INSERTSTRING ? static_cast<int>(static_cast<INT_PTR>(wParam)) : -1;
+      at = list.insert(at, std::move(text), msg == CB_ADDSTRING && (w->style & CBS_SORT));
+      if (at < 0) return CB_ERR;
       notify(h, Change::State);
       return at;
     }
-    case CB_DELETESTRING: {
-      if (wParam >= entries.size()) return CB_ERR;
-      int i = static_cast<int>(wParam);
-      entries.erase(entries.begin() + i);
-      if (w->combo.sel == i) w->combo.sel = -1;
-      else if (w->combo.sel > i) --w->combo.sel;
+    case CB_DELETESTRING:
+      if (wParam >= static_cast<WPARAM>(count)) return CB_ERR;
+      list.erase(static_cast<int>(wParam));
       notify(h, Change::State);
-      return static_cast<LRESULT>(entries.size());
-    }
+      return list.count();
     case CB_RESETCONTENT:
-      entries.clear();
-      w->combo.sel = -1;
+      list.clear();
       notify(h, Change::State);
       notify(h, Change::Text);
       return CB_OKAY;
     case CB_GETCOUNT:
       return count;
     case CB_GETCURSEL:
-      return w->combo.sel >= 0 ? w->combo.sel : CB_ERR;
+      return list.selection() >= 0 ? list.selection() : CB_ERR;
     case CB_SETCURSEL: {
       int i = static_cast<int>(static_cast<INT_PTR>(wParam));
       if (i < 0 || i >= count) {
@@ -95,38 +110,31 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return i;
     }
     case CB_GETLBTEXT:
-      return copyLine(entries, wParam, lParam);
+      return list.copy(wParam, lParam);
     case CB_GETLBTEXTLEN:
-      return wParam < entries.size() ? static_cast<LRESULT>(entries[wParam].size()) : CB_ERR;
+      return list.length(wParam);
     case CB_SELECTSTRING: {
-      int i = findLine(entries, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam), false);
+      int i = list.find(static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam), false);
       if (i < 0) return CB_ERR;
       select(h, i);
       return i;
     }
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT: {
-      int i = findLine(entries, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam),
-                       msg == CB_FINDSTRINGEXACT);
+      int i = list.find(static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCSTR>(lParam),
+                        msg == CB_FINDSTRINGEXACT);
       return i < 0 ? CB_ERR : i;
     }
     case CB_SHOWDROPDOWN:
       setDropped(h, wParam != 0);
       return TRUE;
     case CB_GETDROPPEDSTATE:
-      return w->combo.dropped ? TRUE : FALSE;
+      return s->dropped ? TRUE : FALSE;
     case CB_LIMITTEXT:
-      w->combo.limit = static_cast<int>(wParam);
+      s->limit = static_cast<int>(wParam);
       return TRUE;
-    case kComboPick: {
-      // A click on an entry of the dropped list.
-      userSelect(h, static_cast<int>(wParam));
-      if (find(h)) notifyParent(h, CBN_SELENDOK);
-      setDropped(h, false);
-      return 0;
-    }
     case WM_GETTEXT: {
-      std::string text = selectedText(*w);
+      std::string text = list.text(list.selection());
       auto* buffer = reinterpret_cast<LPSTR>(lParam);
       int size = static_cast<int>(wParam);
       if (!buffer || size <= 0) return 0;
@@ -136,19 +144,42 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return n;
     }
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(selectedText(*w).size());
+      return static_cast<LRESULT>(list.text(list.selection()).size());
     case WM_SETTEXT: {
-      int i = findLine(entries, -1, reinterpret_cast<LPCSTR>(lParam), true);
+      int i = list.find(-1, reinterpret_cast<LPCSTR>(lParam), true);
       if (i < 0) return CB_ERR;
       select(h, i);
       return TRUE;
     }
     case WM_LBUTTONDOWN:
-      if (GetFocus() != h) SetFocus(h);
-      if (find(h)) setDropped(h, !w->combo.dropped);
+    case WM_LBUTTONDBLCLK: {
+      if (!s->dropped) {
+        if (GetFocus() != h) SetFocus(h);
+        if (stateOf<ComboBoxState>(h)) setDropped(h, true);
+        return 0;
+      }
+      int entry = -1;
+      if (partAt(h, pointOf(lParam), &entry) != Part::Entry) setDropped(h, false);
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      int entry = -1;
+      if (!s->dropped || partAt(h, pointOf(lParam), &entry) != Part::Entry || entry < 0) return 0;
+      // A click on an entry of the dropped list.
+      userSelect(h, entry);
+      if (find(h)) notifyParent(h, CBN_SELENDOK);
+      setDropped(h, false);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the list closes, as it does when the focus goes.
+      if (s->dropped && reinterpret_cast<HWND>(lParam) != h) setDropped(h, false);
+      return 0;
+    case WM_VSCROLL:
+      if (list.scroll(wParam)) notify(h, Change::State);
       return 0;
     case WM_KEYDOWN: {
-      int i = w->combo.sel;
+      int i = list.selection();
       if (wParam == VK_DOWN) i = std::min(count - 1, i + 1);
       else if (wParam == VK_UP) i = std::max(0, i - 1);
       else return DefWindowProcA(h, msg, wParam, lParam);
@@ -157,7 +188,7 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CHAR: {
       char text[2] = {static_cast<char>(wParam), '\0'};
-      userSelect(h, findLine(entries, w->combo.sel, text, false));
+      userSelect(h, list.find(list.selection(), text, false));
       return 0;
     }
     case WM_SETFOCUS:
@@ -172,6 +203,17 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+extern const WindowClass kComboBoxClass{WC_COMBOBOX, Kind::ComboBox, comboBoxProc, makeState};
+
+int comboBoxHeight(HWND combo) { return lineHeight(combo) + 8; }
+
+bool comboDropped(HWND combo) {
+  const ComboBoxState* s = stateOf<ComboBoxState>(combo);
+  return s && s->dropped;
 }
 
 }  // namespace rd::user

@@ -8,6 +8,25 @@
 namespace rd::user {
 namespace {
 
+struct DialogState final : ControlState {
+  const DLGTEMPLATE* tmpl = nullptr;
+  DLGPROC proc = nullptr;
+  LONG_PTR msgResult = 0;
+  LONG_PTR user = 0;
+  SIZE baseUnits{6, 13};
+  bool ended = false;
+  INT_PTR endResult = 0;
+  int defId = 0;  // 0: none set, Enter gives IDOK
+};
+
+std::unique_ptr<ControlState> makeState(const CreateArgs& args) {
+  auto s = std::make_unique<DialogState>();
+  s->proc = args.dialogProc;
+  return s;
+}
+
+LRESULT dialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProcA(h, m, w, l); }
+
 // MulDiv as MapDialogRect uses it: rounded to nearest.
 LONG scale(int units, LONG base, int divisor) { return static_cast<LONG>((static_cast<long long>(units) * base * 2 + divisor) / (2 * divisor)); }
 
@@ -122,6 +141,46 @@ void focusControl(HWND control) {
   if (Window* w = find(control); w && w->kind == Kind::Edit) SendMessageA(control, EM_SETSEL, 0, -1);
 }
 
+extern const WindowClass kDialogClass{WC_DIALOG, Kind::Dialog, dialogClassProc, makeState};
+
+std::optional<LONG_PTR> dialogLong(HWND dialog, int index) {
+  const DialogState* s = stateOf<DialogState>(dialog);
+  if (!s) return std::nullopt;
+  switch (index) {
+    case DWLP_MSGRESULT: return s->msgResult;
+    case DWLP_DLGPROC: return reinterpret_cast<LONG_PTR>(s->proc);
+    case DWLP_USER: return s->user;
+    default: return std::nullopt;
+  }
+}
+
+bool setDialogLong(HWND dialog, int index, LONG_PTR value) {
+  DialogState* s = stateOf<DialogState>(dialog);
+  if (!s) return false;
+  switch (index) {
+    case DWLP_MSGRESULT: s->msgResult = value; return true;
+    case DWLP_DLGPROC: s->proc = reinterpret_cast<DLGPROC>(value); return true;
+    case DWLP_USER: s->user = value; return true;
+    default: return false;
+  }
+}
+
+std::optional<INT_PTR> dialogEnded(HWND dialog) {
+  const DialogState* s = stateOf<DialogState>(dialog);
+  if (!s || !s->ended) return std::nullopt;
+  return s->endResult;
+}
+
+SIZE dialogBaseUnits(HWND dialog) {
+  const DialogState* s = stateOf<DialogState>(dialog);
+  return s ? s->baseUnits : SIZE{6, 13};
+}
+
+const DLGTEMPLATE* dialogTemplate(HWND dialog) {
+  const DialogState* s = stateOf<DialogState>(dialog);
+  return s ? s->tmpl : nullptr;
+}
+
 }  // namespace rd::user
 
 using namespace rd::user;
@@ -163,8 +222,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
   HWND hwnd = createWindow(args);
   if (!hwnd) return nullptr;
   Window* d = find(hwnd);
-  d->dialog.tmpl = tmpl;
-  d->dialog.baseUnits = base;
+  DialogState* state = stateOf<DialogState>(hwnd);
+  state->tmpl = tmpl;
+  state->baseUnits = base;
 
   for (int i = 0; i < tmpl->itemCount; ++i) {
     const DLGITEMTEMPLATE& item = tmpl->items[i];
@@ -193,15 +253,16 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
 
 LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(hwnd);
+  DialogState* s = stateOf<DialogState>(hwnd);
   if (!w) return 0;
-  if (DLGPROC proc = w->dialog.proc) {
-    w->dialog.msgResult = 0;
+  if (DLGPROC proc = s ? s->proc : nullptr) {
+    s->msgResult = 0;
     INT_PTR handled = proc(hwnd, msg, wParam, lParam);
-    if ((w = find(hwnd)) == nullptr) return handled;
+    if ((w = find(hwnd)) == nullptr || (s = stateOf<DialogState>(hwnd)) == nullptr) return handled;
     if (handled) {
       // These few answer with the procedure's own result; the rest through DWLP_MSGRESULT.
       bool direct = msg == WM_INITDIALOG || msg == WM_QUERYDRAGICON || isCtlColorMessage(msg);
-      return direct ? handled : w->dialog.msgResult;
+      return direct ? handled : s->msgResult;
     }
     if (msg == WM_INITDIALOG) return FALSE;
   }
@@ -211,14 +272,14 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                    reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
       return 0;
     case DM_GETDEFID: {
-      if (w->dialog.defId) return MAKELONG(static_cast<WORD>(w->dialog.defId), DC_HASDEFID);
+      if (s && s->defId) return MAKELONG(static_cast<WORD>(s->defId), DC_HASDEFID);
       for (HWND c : w->children)
         if (Window* b = find(c); b && b->kind == Kind::Button && b->buttonType() == BS_DEFPUSHBUTTON)
           return MAKELONG(static_cast<WORD>(b->id), DC_HASDEFID);
       return MAKELONG(IDOK, DC_HASDEFID);
     }
     case DM_SETDEFID:
-      w->dialog.defId = static_cast<int>(wParam);
+      if (s) s->defId = static_cast<int>(wParam);
       return TRUE;
     case WM_NEXTDLGCTL:
       if (lParam) focusControl(reinterpret_cast<HWND>(wParam));
@@ -256,9 +317,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
   Window* w = find(dialog);
-  if (!w || w->kind != Kind::Dialog) return FALSE;
-  w->dialog.ended = true;
-  w->dialog.endResult = result;
+  DialogState* s = stateOf<DialogState>(dialog);
+  if (!w || !s) return FALSE;
+  s->ended = true;
+  s->endResult = result;
   if (rd::trace::enabled() && w->name != "msgbox") {
     std::string code = result == IDOK ? "IDOK" : result == IDCANCEL ? "IDCANCEL" : std::to_string(result);
     rd::trace::event("dialog end " + w->name + " " + code);

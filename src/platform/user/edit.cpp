@@ -7,18 +7,27 @@
 namespace rd::user {
 namespace {
 
-void clampSelection(Window& w) {
+struct EditState final : ControlState {
+  int selStart = 0;
+  int selEnd = 0;
+  int limit = 30000;
+};
+
+std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<EditState>(); }
+
+void clampSelection(const Window& w, EditState& s) {
   int n = static_cast<int>(w.text.size());
-  w.edit.selStart = std::clamp(w.edit.selStart, 0, n);
-  w.edit.selEnd = std::clamp(w.edit.selEnd, 0, n);
+  s.selStart = std::clamp(s.selStart, 0, n);
+  s.selEnd = std::clamp(s.selEnd, 0, n);
 }
 
 // The text changed: tell the parent before and after the screen shows it.
 void changed(HWND h, std::string text) {
   Window* w = find(h);
-  if (!w) return;
+  EditState* s = stateOf<EditState>(h);
+  if (!w || !s) return;
   w->text = std::move(text);
-  clampSelection(*w);
+  clampSelection(*w, *s);
   notifyParent(h, EN_UPDATE);
   if (!find(h)) return;
   notify(h, Change::Text);
@@ -28,29 +37,29 @@ void changed(HWND h, std::string text) {
 
 void replaceSelection(HWND h, const std::string& insert) {
   Window* w = find(h);
-  if (!w) return;
-  clampSelection(*w);
-  int a = std::min(w->edit.selStart, w->edit.selEnd), b = std::max(w->edit.selStart, w->edit.selEnd);
+  EditState* s = stateOf<EditState>(h);
+  if (!w || !s) return;
+  clampSelection(*w, *s);
+  int a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
   std::string text = w->text;
   text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), insert);
-  if (static_cast<int>(text.size()) > w->edit.limit) {
+  if (static_cast<int>(text.size()) > s->limit) {
     notifyParent(h, EN_MAXTEXT);
     return;
   }
-  w->edit.selStart = w->edit.selEnd = a + static_cast<int>(insert.size());
+  s->selStart = s->selEnd = a + static_cast<int>(insert.size());
   changed(h, std::move(text));
 }
 
-}  // namespace
-
 LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
-  if (!w) return 0;
+  EditState* s = stateOf<EditState>(h);
+  if (!w || !s) return w ? DefWindowProcA(h, msg, wParam, lParam) : 0;
   switch (msg) {
     case WM_SETTEXT: {
       std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       if (text == w->text) return TRUE;
-      w->edit.selStart = w->edit.selEnd = 0;
+      s->selStart = s->selEnd = 0;
       changed(h, std::move(text));
       return TRUE;
     }
@@ -58,10 +67,10 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (w->style & ES_READONLY) return 0;
       auto c = static_cast<unsigned char>(wParam);
       if (c == VK_BACK) {
-        clampSelection(*w);
-        if (w->edit.selStart == w->edit.selEnd) {
-          if (w->edit.selStart == 0) return 0;
-          w->edit.selStart -= 1;
+        clampSelection(*w, *s);
+        if (s->selStart == s->selEnd) {
+          if (s->selStart == 0) return 0;
+          s->selStart -= 1;
         }
         replaceSelection(h, "");
       } else if (c >= 0x20) {
@@ -73,32 +82,32 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       int n = static_cast<int>(w->text.size());
       int start = static_cast<int>(static_cast<INT_PTR>(wParam)), end = static_cast<int>(lParam);
       if (start == -1) {
-        start = end = w->edit.selEnd;
+        start = end = s->selEnd;
       } else {
         if (end == -1 || end > n) end = n;
         if (start > n) start = n;
       }
-      w->edit.selStart = start;
-      w->edit.selEnd = end;
-      clampSelection(*w);
+      s->selStart = start;
+      s->selEnd = end;
+      clampSelection(*w, *s);
       notify(h, Change::State);
       return 0;
     }
     case EM_GETSEL: {
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w->edit.selStart);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(w->edit.selEnd);
-      return MAKELONG(static_cast<WORD>(w->edit.selStart), static_cast<WORD>(w->edit.selEnd));
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s->selStart);
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s->selEnd);
+      return MAKELONG(static_cast<WORD>(s->selStart), static_cast<WORD>(s->selEnd));
     }
     case EM_REPLACESEL:
       replaceSelection(h, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
       return 0;
     case EM_LIMITTEXT:
-      w->edit.limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)) : 0x7FFFFFFE;
+      s->limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)) : 0x7FFFFFFE;
       return 0;
     case WM_LBUTTONDOWN:
       if (GetFocus() != h) SetFocus(h);
-      if ((w = find(h)) != nullptr) {
-        w->edit.selStart = w->edit.selEnd = static_cast<int>(w->text.size());
+      if ((w = find(h)) != nullptr && (s = stateOf<EditState>(h)) != nullptr) {
+        s->selStart = s->selEnd = static_cast<int>(w->text.size());
         notify(h, Change::State);
       }
       return 0;
@@ -116,6 +125,15 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+extern const WindowClass kEditClass{WC_EDIT, Kind::Edit, editProc, makeState};
+
+TextSelection editSelection(HWND edit) {
+  const EditState* s = stateOf<EditState>(edit);
+  return s ? TextSelection{s->selStart, s->selEnd} : TextSelection{};
 }
 
 }  // namespace rd::user

@@ -1,9 +1,12 @@
+// The reports of rd::input: each is checked against what the user could reach, then
+// becomes the messages Windows would queue for it. The whole clicks of the scripted user
+// are made of the mouse reports, at a point inside the control.
 #include "platform/user/input.h"
 
 #include <optional>
 
 #include "platform/user/internal.h"
-#include "platform/user/view.h"
+#include "platform/user/queue.h"
 
 namespace rd::input {
 namespace {
@@ -13,43 +16,38 @@ using rd::user::find;
 
 Result refused(std::string why) { return Result{false, std::move(why)}; }
 
-Result canReach(HWND hwnd) {
-  Window* w = find(hwnd);
-  if (!w) return refused("no such window");
-  for (Window* p = w; p; p = p->isChild() ? find(p->parent) : nullptr) {
-    if (!p->visible()) return refused(rd::user::windowName(p->handle) + " is hidden");
-    if (!p->enabled()) return refused(rd::user::windowName(p->handle) + " is disabled");
-    if (!p->isChild() && p->minimized) return refused(rd::user::windowName(p->handle) + " is minimised");
-  }
+Result canReach(HWND hwnd, bool evenMinimised = false) {
+  std::string why;
+  if (!rd::user::reachable(hwnd, &why, evenMinimised)) return refused(why);
   return {};
 }
 
-LPARAM centre(const Window& w) { return MAKELPARAM(static_cast<WORD>(w.client.cx / 2), static_cast<WORD>(w.client.cy / 2)); }
-
 // The mouse goes down on a control: the ancestors hear of it, its window comes forward.
-void pressOn(HWND control, LPARAM pos) {
+void pressOn(HWND control, POINT at) {
   Window* w = find(control);
   HWND top = rd::user::topLevelOf(control);
   if (top != GetActiveWindow()) rd::user::activate(top);
   if (w && w->isChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent)
-    SendMessageA(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), pos);
+    SendMessageA(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), rd::user::lParamOf(at));
 }
 
+// A release or a move of the held button: the window that has the capture takes it,
+// wherever the mouse is; without one, the window under the mouse must be reachable.
+Result held(HWND window) {
+  if (!find(window)) return refused("no such window");
+  if (GetCapture()) return {};
+  return canReach(window);
+}
 
-}  // namespace
-
-Result click(HWND control) {
-  if (Result r = canReach(control); !r) return r;
-  Window* w = find(control);
-  LPARAM pos = centre(*w);
-  pressOn(control, pos);
-  PostMessageA(control, WM_LBUTTONDOWN, 1 /*MK_LBUTTON*/, pos);
-  PostMessageA(control, WM_LBUTTONUP, 0, pos);
-  return {};
+// Where the scripted user clicks a control: its middle, or the middle of a combo box's
+// closed box.
+POINT clickPoint(const Window& w) {
+  int height = w.kind == rd::user::Kind::ComboBox ? rd::user::comboBoxHeight(w.handle) : w.client.cy;
+  return POINT{w.client.cx / 2, height / 2};
 }
 
 // Where a line of a list is, scrolling it into view first as the user would.
-std::optional<LPARAM> linePosition(HWND list, int line, Result* why) {
+std::optional<POINT> linePosition(HWND list, int line, Result* why) {
   if (Result r = canReach(list); !r) {
     *why = r;
     return std::nullopt;
@@ -59,55 +57,84 @@ std::optional<LPARAM> linePosition(HWND list, int line, Result* why) {
     *why = refused("not a list box");
     return std::nullopt;
   }
-  if (line < 0 || line >= static_cast<int>(w->list.lines.size())) {
+  if (line < 0 || line >= static_cast<int>(rd::user::lines(list).size())) {
     *why = refused("the list has no line " + std::to_string(line));
     return std::nullopt;
   }
   int height = rd::user::lineHeight(list);
   int visible = std::max(1, static_cast<int>(w->client.cy) / height);
-  if (line < w->list.top || line >= w->list.top + visible) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
-  w = find(list);
-  return MAKELPARAM(4, static_cast<WORD>((line - w->list.top) * height + height / 2));
+  int top = rd::user::topLine(list);
+  if (line < top || line >= top + visible) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
+  return POINT{4, (line - rd::user::topLine(list)) * height + height / 2};
+}
+
+}  // namespace
+
+Result mouseDown(HWND window, POINT at, bool doubleClick) {
+  if (Result r = canReach(window); !r) return r;
+  pressOn(window, at);
+  rd::user::postMouse(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+  return {};
+}
+
+Result mouseUp(HWND window, POINT at) {
+  if (Result r = held(window); !r) return r;
+  rd::user::postMouse(window, WM_LBUTTONUP, 0, at);
+  return {};
+}
+
+Result mouseMove(HWND window, POINT at) {
+  if (Result r = held(window); !r) return r;
+  rd::user::postMouse(window, WM_MOUSEMOVE, MK_LBUTTON, at);
+  return {};
+}
+
+Result scrollList(HWND control, int top) {
+  if (Result r = canReach(control); !r) return r;
+  rd::user::Kind kind = find(control)->kind;
+  if (kind != rd::user::Kind::ListBox && kind != rd::user::Kind::ComboBox) return refused("not a list");
+  if (top < 0 || top > 0xFFFF) return refused("no such line");
+  PostMessageA(control, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(top)), 0);
+  return {};
+}
+
+Result click(HWND control) {
+  if (Result r = canReach(control); !r) return r;
+  POINT at = clickPoint(*find(control));
+  if (Result r = mouseDown(control, at); !r) return r;
+  return mouseUp(control, at);
 }
 
 Result clickLine(HWND list, int line, bool doubleClick) {
   Result why;
-  auto pos = linePosition(list, line, &why);
-  if (!pos) return why;
-  pressOn(list, *pos);
-  PostMessageA(list, WM_LBUTTONDOWN, 1, *pos);
-  PostMessageA(list, WM_LBUTTONUP, 0, *pos);
-  return doubleClick ? secondClick(list, line) : Result{};
-}
-
-Result secondClick(HWND list, int line) {
-  Result why;
-  auto pos = linePosition(list, line, &why);
-  if (!pos) return why;
-  PostMessageA(list, WM_LBUTTONDBLCLK, 1, *pos);
-  PostMessageA(list, WM_LBUTTONUP, 0, *pos);
-  return {};
+  auto at = linePosition(list, line, &why);
+  if (!at) return why;
+  if (Result r = mouseDown(list, *at); !r) return r;
+  if (Result r = mouseUp(list, *at); !r) return r;
+  if (!doubleClick) return {};
+  if (Result r = mouseDown(list, *at, true); !r) return r;
+  return mouseUp(list, *at);
 }
 
 Result pickEntry(HWND combo, int index) {
   if (Result r = canReach(combo); !r) return r;
   Window* w = find(combo);
   if (w->kind != rd::user::Kind::ComboBox) return refused("not a combo box");
-  if (index < 0 || index >= static_cast<int>(w->combo.entries.size())) return refused("no such entry");
-  LPARAM pos = centre(*w);
-  pressOn(combo, pos);
-  if (!w->combo.dropped) PostMessageA(combo, WM_LBUTTONDOWN, 1, pos);
-  PostMessageA(combo, rd::user::kComboPick, static_cast<WPARAM>(index), 0);
-  return {};
+  if (index < 0 || index >= static_cast<int>(rd::user::lines(combo).size())) return refused("no such entry");
+  if (!rd::user::comboDropped(combo))
+    if (Result r = click(combo); !r) return r;
+  // The entry scrolled to the top of the dropped list, and clicked there.
+  if (Result r = scrollList(combo, index); !r) return r;
+  POINT at{w->client.cx / 2, rd::user::comboBoxHeight(combo) + rd::user::lineHeight(combo) / 2};
+  if (Result r = mouseDown(combo, at); !r) return r;
+  return mouseUp(combo, at);
 }
 
 Result typeText(HWND edit, const std::string& text) {
   if (Result r = canReach(edit); !r) return r;
   Window* w = find(edit);
   if (w->kind != rd::user::Kind::Edit) return refused("not an edit");
-  pressOn(edit, centre(*w));
-  PostMessageA(edit, WM_LBUTTONDOWN, 1, centre(*w));
-  PostMessageA(edit, WM_LBUTTONUP, 0, centre(*w));
+  if (Result r = click(edit); !r) return r;
   PostMessageA(edit, EM_SETSEL, 0, -1);
   // Each character goes where the focus is when it arrives, as typed keys do.
   for (char c : text) PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
@@ -157,18 +184,14 @@ Result minimizeBox(HWND window) {
 
 Result taskbarClick(HWND window) {
   Window* w = find(window);
-  if (!w) return refused("no such window");
-  if (!w->visible()) return refused(rd::user::windowName(window) + " has no taskbar button (hidden)");
-  if (!w->enabled()) return refused(rd::user::windowName(window) + " is disabled");
+  if (w && !w->visible()) return refused(rd::user::windowName(window) + " has no taskbar button (hidden)");
+  if (Result r = canReach(window, true); !r) return r;
   PostMessageA(window, WM_SYSCOMMAND, w->minimized ? SC_RESTORE : SC_MINIMIZE, 0);
   return {};
 }
 
 Result systemMenuChoice(HWND window, UINT command) {
-  Window* w = find(window);
-  if (!w) return refused("no such window");
-  if (!w->visible()) return refused(rd::user::windowName(window) + " is hidden");
-  if (!w->enabled()) return refused(rd::user::windowName(window) + " is disabled");
+  if (Result r = canReach(window, true); !r) return r;
   HMENU menu = rd::user::systemMenuOf(window, true);
   for (const auto& item : rd::user::menuItems(menu)) {
     if (item.separator || item.id != command) continue;

@@ -1,6 +1,8 @@
 // What the user did, as a screen reports it. Each report becomes the messages Windows
-// would queue; nothing here decides what the program does. A report the user could not
-// have made (a hidden or disabled window, a missing close box) is refused with the reason.
+// would queue; nothing here decides what the program does, and the controls decide what
+// the mouse did to them (a press and a release over a button make its click). A report
+// the user could not have made (a hidden, disabled or minimised window, a missing close
+// box) is refused with the reason.
 #pragma once
 
 #include <string>
@@ -15,12 +17,25 @@ struct Result {
   explicit operator bool() const { return ok; }
 };
 
+// The left mouse button as it happened, at a point of the client area of the window
+// under the mouse (pixels; it may lie outside, where the mouse left the window while it
+// was held): pressed (`doubleClick`: a second press soon after the first), released, or
+// moved while held. While a window has the capture, the messages go to it instead.
+Result mouseDown(HWND window, POINT at, bool doubleClick = false);
+Result mouseUp(HWND window, POINT at);
+Result mouseMove(HWND window, POINT at);
+// The user scrolled a list box, or a combo box's dropped list, to show `top` first.
+Result scrollList(HWND control, int top);
+
+// A whole click as the scripted user makes it, through the reports above: on a control
+// (at its middle; a combo box's closed box), on line N of a list box (scrolled into view
+// first), on an entry of a combo box (dropping its list first), and typing into an edit
+// (a click, select all, then each character).
 Result click(HWND control);
 Result clickLine(HWND list, int line, bool doubleClick);
-// The second click of a double click, after clickLine reported the first.
-Result secondClick(HWND list, int line);
 Result pickEntry(HWND combo, int index);
-Result typeText(HWND edit, const std::string& text);  // focus, select all, then each character
+Result typeText(HWND edit, const std::string& text);
+
 // A key on a top-level window: VK_RETURN, VK_ESCAPE, VK_TAB, VK_F1, or Alt + a letter.
 Result key(HWND window, UINT vk, bool shift = false);
 Result altKey(HWND window, char letter);

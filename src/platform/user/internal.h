@@ -1,6 +1,9 @@
-// Functions shared by the files of this folder (not part of the Win32 surface).
+// What the files of this folder share (not part of the Win32 surface): the window table,
+// the built-in classes, and the internal steps of creating, showing, activating and
+// painting windows.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/winapi.h"
@@ -8,6 +11,26 @@
 #include "platform/user/window.h"
 
 namespace rd::user {
+
+// The window table (windowtable.cpp). find() is null for a handle that is not (or no
+// longer) a window; a released window is freed at the next safe point.
+Window* find(HWND hwnd);
+Window& create(std::unique_ptr<Window> window);
+void release(HWND hwnd);
+void collectGarbage();
+HWND topLevelOf(HWND hwnd);
+// Whether the user can reach a window now: it and every window it lies in shown and
+// enabled, and its top-level window not minimised (unless `evenMinimised`: the taskbar
+// and the system menu reach a minimised window). When not, `why` says what stands in
+// the way ("player is disabled").
+bool reachable(HWND hwnd, std::string* why = nullptr, bool evenMinimised = false);
+
+// The state of a window of a built-in class, or null for a window of another class.
+template <class State>
+State* stateOf(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w ? dynamic_cast<State*>(w->state.get()) : nullptr;
+}
 
 struct CreateArgs {
   std::string className;
@@ -19,30 +42,89 @@ struct CreateArgs {
   HWND owner = nullptr;
   int id = 0;
   HINSTANCE instance = nullptr;
-  WORD imageId = 0;
+  WORD imageId = 0;              // statics: the picture to load
   void* createParams = nullptr;
   DLGPROC dialogProc = nullptr;  // dialogs: in place before the first message
-  std::string name;             // dialogs: the template name
+  std::string name;              // dialogs: the template name
 };
 
+// A built-in class: its procedure and the state each of its windows starts with. Each
+// is defined in its class's file.
+struct WindowClass {
+  const char* name;
+  Kind kind;
+  WNDPROC proc;
+  std::unique_ptr<ControlState> (*makeState)(const CreateArgs& args);
+};
+extern const WindowClass kDialogClass, kButtonClass, kEditClass, kListBoxClass, kComboBoxClass, kStaticClass;
+
+// Creation (create.cpp).
 HWND createWindow(const CreateArgs& args);
-// The frame around a top-level window's client area.
+
+// Placement (placement.cpp): the frame around a top-level window's client area, and the
+// client size that follows from the window rectangle.
 struct Frame {
   int border = 0;
   int caption = 0;
 };
 Frame frameOf(DWORD style, bool dialog);
-// ShowWindow without the transcript line (the dialog manager's and DefWindowProc's own).
+void setClientFromRect(Window& w);
+// A point of a window's client area on the screen, and back; the point of a mouse
+// message's lParam (signed: it may lie outside), and the lParam of a point; whether a
+// point lies inside the client area.
+POINT clientToScreen(HWND hwnd, POINT at);
+POINT screenToClient(HWND hwnd, POINT at);
+POINT pointOf(LPARAM lParam);
+LPARAM lParamOf(POINT at);
+bool inClient(HWND hwnd, POINT at);
+
+// The capture (capture.cpp) goes when its window, or a window it lies in, is disabled or
+// destroyed.
+void releaseCaptureWithin(HWND hwnd);
+
+// ShowWindow without the transcript line (the dialog manager's and DefWindowProc's own;
+// show.cpp).
 BOOL showWindow(HWND hwnd, int cmd);
+
+// Activation (activation.cpp).
 void activate(HWND hwnd);
+bool isActive(HWND hwnd);
+// The next window to activate when `gone` stops being active: its owner if the user can
+// reach it, else the most recent reachable top-level window.
+HWND successorOf(HWND gone);
+void forgetActive(HWND hwnd);  // a destroyed window is no longer the active one
+
+// Painting (paint.cpp): the update flag, with the screen told; a control's paint, for
+// which the parent is asked for its colours (WM_CTLCOLOR*, none when 0) as a control
+// does before it draws.
 void invalidate(HWND hwnd, bool withChildren);
+void paintWithParentColors(HWND control, UINT ctlColorMessage);
+inline bool isCtlColorMessage(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
+
+// Telling (screen.cpp, relations.cpp, attributes.cpp): the screen of a change; a
+// control's parent of a notification (WM_COMMAND); a window's text stored without
+// notifications (the caller sends what its class sends).
+void notify(HWND hwnd, Change what);
+void notifyParent(HWND control, WORD code);
+void storeText(Window& w, std::string text);
 
 // Hooks (hooks.cpp): the CBT hook at window creation.
 void callCreateHooks(HWND hwnd, CREATESTRUCTA& cs);
 
-// Keyboard input for dialogs (dialog.cpp).
+// Dialogs (dialog.cpp): the keyboard's first stop, the focus as the dialog keyboard sets
+// it (an edit's whole text selected), the dialog's window longs (DWLP_*; nothing for
+// another index or window), the EndDialog result once it has ended, and the base units
+// of its font.
 HWND firstTabStop(HWND dialog);
-void focusControl(HWND control);  // SetFocus, selecting an edit's whole text
+void focusControl(HWND control);
+std::optional<LONG_PTR> dialogLong(HWND dialog, int index);
+bool setDialogLong(HWND dialog, int index, LONG_PTR value);
+std::optional<INT_PTR> dialogEnded(HWND dialog);
+SIZE dialogBaseUnits(HWND dialog);
+
+// A popup menu's loop on the modal stack (modal.cpp).
+void enterMenuLoop(HMENU menu);
+void leaveMenuLoop(HMENU menu);
 
 // System menus (menus.cpp).
 HMENU systemMenuOf(HWND hwnd, bool createMissing);
@@ -52,24 +134,7 @@ UINT runMenuLoop(HMENU menu, int x, int y, UINT flags, HWND owner);
 // The user's choice in the menu on top (0: dismissed); false with the reason if impossible.
 bool chooseMenuItem(UINT id, std::string* why);
 
-}  // namespace rd::user
-
-namespace rd::user {
-// The list and combo search: the first line after `start` (-1: from the top), wrapping,
-// that begins with `text` (or equals it, `exact`) without letter case; -1 for none.
-int findLine(const std::vector<std::string>& lines, int start, const char* text, bool exact);
-// Copies a line out as LB_GETTEXT / CB_GETLBTEXT do.
-LRESULT copyLine(const std::vector<std::string>& lines, WPARAM index, LPARAM buffer);
-// Private message of our combo box: the user picks entry wParam in the dropped list.
-constexpr UINT kComboPick = WM_USER + 0x300;
-// A control's paint: the parent is asked for its colours (WM_CTLCOLOR*, none when 0), as
-// a control does before it draws.
-void paintWithParentColors(HWND control, UINT ctlColorMessage);
-
-inline bool isCtlColorMessage(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
-
 // Posted keyboard input goes to the window with the focus when it is taken from the queue.
 inline const HWND kKeyboard = reinterpret_cast<HWND>(static_cast<intptr_t>(-16));
-// Item height of list lines in pixels (the dialog font's height).
-int lineHeight(HWND control);
+
 }  // namespace rd::user

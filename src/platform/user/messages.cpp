@@ -11,8 +11,13 @@
 namespace rd::user {
 namespace {
 
+struct Posted {
+  MSG msg;
+  bool mouse = false;  // mouse input, for the capture window when it is taken
+};
+
 std::mutex queueMutex;
-std::deque<MSG> posted;
+std::deque<Posted> posted;
 bool quitPending = false;
 int quitCode = 0;
 
@@ -22,25 +27,40 @@ bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
   return m.message >= first && m.message <= last;
 }
 
+// A mouse message as the capture has it: for the capture window, at its point there.
+MSG captured(MSG m) {
+  HWND capture = GetCapture();
+  if (!capture || capture == m.hwnd) return m;
+  m.hwnd = capture;
+  m.lParam = lParamOf(screenToClient(capture, m.pt));
+  return m;
+}
+
 bool takePosted(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
   std::lock_guard lock(queueMutex);
   for (auto it = posted.begin(); it != posted.end();) {
-    if (it->hwnd == kKeyboard) {
+    if (it->msg.hwnd == kKeyboard) {
       HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
       if (!target) {
         it = posted.erase(it);
         continue;
       }
-      it->hwnd = target;
+      it->msg.hwnd = target;
     }
     // Messages for windows that are gone are dropped, as Windows does.
-    if (it->hwnd && !find(it->hwnd)) {
+    if (it->msg.hwnd && !find(it->msg.hwnd)) {
       it = posted.erase(it);
       continue;
     }
-    if (matches(*it, filter, first, last)) {
-      msg = *it;
-      if (remove) posted.erase(it);
+    MSG m = it->mouse ? captured(it->msg) : it->msg;
+    if (matches(m, filter, first, last)) {
+      msg = m;
+      if (remove) {
+        posted.erase(it);
+      } else {
+        it->msg = m;  // where it goes is settled when it is first seen
+        it->mouse = false;
+      }
       return true;
     }
     ++it;
@@ -83,6 +103,14 @@ bool nextMessage(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
   return false;
 }
 
+void postMouse(HWND window, UINT msg, WPARAM keys, POINT at) {
+  {
+    std::lock_guard lock(queueMutex);
+    posted.push_back(Posted{MSG{window, msg, keys, lParamOf(at), GetTickCount(), clientToScreen(window, at)}, true});
+  }
+  rd::mainthread::wake();
+}
+
 void waitForMessages() {
   {
     std::lock_guard lock(queueMutex);
@@ -113,7 +141,7 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard lock(queueMutex);
-    posted.push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount(), {}});
+    posted.push_back(Posted{MSG{hwnd, msg, wParam, lParam, GetTickCount(), {}}});
   }
   rd::mainthread::wake();
   return TRUE;

@@ -1,7 +1,7 @@
 // The stack of running modal loops; its top takes the user's input.
 #include <algorithm>
 
-#include "platform/user/view.h"
+#include "platform/user/internal.h"
 
 namespace rd::user {
 namespace {

@@ -95,9 +95,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int result = 0;
   if (box) {
     RdEnterModalLoop(box);
-    while (Window* w = find(box)) {
-      if (w->dialog.ended) {
-        result = static_cast<int>(w->dialog.endResult);
+    while (find(box)) {
+      if (auto ended = dialogEnded(box)) {
+        result = static_cast<int>(*ended);
         break;
       }
       MSG msg;

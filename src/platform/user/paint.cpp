@@ -64,6 +64,15 @@ int ReleaseDC(HWND, HDC dc) {
 
 namespace rd::user {
 
+void invalidate(HWND hwnd, bool withChildren) {
+  Window* w = find(hwnd);
+  if (!w) return;
+  w->needsPaint = true;
+  if (withChildren)
+    for (HWND c : w->children) invalidate(c, true);
+  notify(hwnd, Change::Invalidated);
+}
+
 void paintWithParentColors(HWND control, UINT ctlColorMessage) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(control, &ps);

@@ -16,7 +16,8 @@ enum class Change {
   Destroyed,
   Shown,      // visibility or minimised state
   Text,       // caption or control text
-  State,      // check state, list lines or selection, combo entries, edit selection
+  State,      // check state or pushed look, list lines, selection or scrolling, combo entries or
+              // dropped list, edit selection
   Image,      // button picture, static picture or icon, window icons
   Enabled,
   Geometry,

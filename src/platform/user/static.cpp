@@ -4,42 +4,59 @@
 #include "platform/user/internal.h"
 
 namespace rd::user {
+namespace {
+
+struct StaticState final : ControlState {
+  WORD imageId = 0;  // from the template: the picture to load
+  HBITMAP bitmap = nullptr;
+  HICON icon = nullptr;
+  HBITMAP ownBitmap = nullptr;
+  HICON ownIcon = nullptr;
+};
+
+std::unique_ptr<ControlState> makeState(const CreateArgs& args) {
+  auto s = std::make_unique<StaticState>();
+  s->imageId = args.imageId;
+  return s;
+}
+
 LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
-  if (!w) return 0;
+  StaticState* s = stateOf<StaticState>(h);
+  if (!w || !s) return w ? DefWindowProcA(h, msg, wParam, lParam) : 0;
   DWORD type = w->style & SS_TYPEMASK;
   switch (msg) {
     case WM_CREATE:
-      if (w->imageId && type == SS_ICON) w->image.icon = w->image.ownIcon = LoadIconA(w->instance, MAKEINTRESOURCEA(w->imageId));
-      if (w->imageId && type == SS_BITMAP)
-        w->image.bitmap = w->image.ownBitmap = LoadBitmapA(w->instance, MAKEINTRESOURCEA(w->imageId));
+      if (s->imageId && type == SS_ICON) s->icon = s->ownIcon = LoadIconA(w->instance, MAKEINTRESOURCEA(s->imageId));
+      if (s->imageId && type == SS_BITMAP) s->bitmap = s->ownBitmap = LoadBitmapA(w->instance, MAKEINTRESOURCEA(s->imageId));
       return 0;
     case WM_DESTROY:
-      if (w->image.ownBitmap) DeleteObject(w->image.ownBitmap);
-      if (w->image.ownIcon) DestroyIcon(w->image.ownIcon);
-      w->image = StaticState{};
+      if (s->ownBitmap) DeleteObject(s->ownBitmap);
+      if (s->ownIcon) DestroyIcon(s->ownIcon);
+      s->bitmap = s->ownBitmap = nullptr;
+      s->icon = s->ownIcon = nullptr;
       return 0;
     case STM_SETIMAGE: {
       LRESULT old = 0;
       if (wParam == IMAGE_BITMAP) {
-        old = reinterpret_cast<LRESULT>(w->image.bitmap);
-        w->image.bitmap = reinterpret_cast<HBITMAP>(lParam);
+        old = reinterpret_cast<LRESULT>(s->bitmap);
+        s->bitmap = reinterpret_cast<HBITMAP>(lParam);
       } else if (wParam == IMAGE_ICON) {
-        old = reinterpret_cast<LRESULT>(w->image.icon);
-        w->image.icon = reinterpret_cast<HICON>(lParam);
+        old = reinterpret_cast<LRESULT>(s->icon);
+        s->icon = reinterpret_cast<HICON>(lParam);
       }
       notify(h, Change::Image);
       invalidate(h, false);
       return old;
     }
     case STM_GETIMAGE:
-      if (wParam == IMAGE_BITMAP) return reinterpret_cast<LRESULT>(w->image.bitmap);
-      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(w->image.icon);
+      if (wParam == IMAGE_BITMAP) return reinterpret_cast<LRESULT>(s->bitmap);
+      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(s->icon);
       return 0;
     case STM_SETICON:
       return staticProc(h, STM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(wParam));
     case STM_GETICON:
-      return reinterpret_cast<LRESULT>(w->image.icon);
+      return reinterpret_cast<LRESULT>(s->icon);
     case WM_SETTEXT:
       storeText(*w, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
       invalidate(h, false);
@@ -53,6 +70,20 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+extern const WindowClass kStaticClass{WC_STATIC, Kind::Static, staticProc, makeState};
+
+HBITMAP staticBitmap(HWND control) {
+  const StaticState* s = stateOf<StaticState>(control);
+  return s ? s->bitmap : nullptr;
+}
+
+HICON staticIcon(HWND control) {
+  const StaticState* s = stateOf<StaticState>(control);
+  return s ? s->icon : nullptr;
 }
 
 }  // namespace rd::user

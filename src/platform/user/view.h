@@ -1,5 +1,6 @@
-// The C++ view of the window layer for screens and the scenario runner: read the window
-// objects, the modal stack, the timers and menus, and ask for a control's colours.
+// The window layer as screens, the scenario runner and tests read it: the window objects
+// (read only), what each kind of control shows, the modal stack, the timers and menus,
+// and a control's colours. Nothing here changes a window.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,31 @@
 
 namespace rd::user {
 
+// A window as it is now; null for a handle that is not (or no longer) a window.
+const Window* view(HWND hwnd);
+std::vector<HWND> topLevelWindows();
+
+// What a control shows, each from its class's file; a window of another kind (or none)
+// gives the empty answer (0, -1, null, false, no lines).
+int buttonCheck(HWND button);      // BST_UNCHECKED, BST_CHECKED, or 2 (the third state)
+bool buttonPushed(HWND button);    // drawn pushed in
+HBITMAP buttonImage(HWND button);  // the BM_SETIMAGE picture
+struct TextSelection {
+  int start = 0;
+  int end = 0;
+};
+TextSelection editSelection(HWND edit);  // as EM_GETSEL gives it
+// A list box's lines or a combo box's entries (linelist.cpp).
+std::vector<std::string> lines(HWND control);
+int selectedLine(HWND control);  // -1: none
+int topLine(HWND control);       // the first line shown (a combo box: of its dropped list)
+int lineHeight(HWND control);    // the height of one line in pixels
+bool comboDropped(HWND combo);   // its list is dropped
+int comboBoxHeight(HWND combo);  // the closed box at the top; the dropped list lies below
+HBITMAP staticBitmap(HWND control);
+HICON staticIcon(HWND control);
+const DLGTEMPLATE* dialogTemplate(HWND dialog);  // what it was made from, or null
+
 // A running modal loop: a dialog or message box window, or a popup menu.
 struct ModalEntry {
   HWND window = nullptr;
@@ -20,8 +46,6 @@ struct ModalEntry {
 };
 std::vector<ModalEntry> modalStack();
 std::optional<ModalEntry> activeModal();
-void enterMenuLoop(HMENU menu);
-void leaveMenuLoop(HMENU menu);
 
 std::optional<Millis> timerRemaining(HWND hwnd, UINT_PTR id);
 

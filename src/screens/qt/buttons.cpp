@@ -1,6 +1,6 @@
 // BUTTON: push buttons (with a picture for BS_BITMAP), check boxes, radio buttons and
-// group boxes. The check state is the platform's; a click is reported when the mouse is
-// released over the button, as Windows sends BN_CLICKED.
+// group boxes. The check state and the pushed look are the platform's; the mouse is
+// reported as it happened, and the button decides whether that was a click.
 #include <QCheckBox>
 #include <QPainter>
 #include <QPushButton>
@@ -10,7 +10,6 @@
 
 #include "screens/qt/control.h"
 #include "screens/qt/pictures.h"
-#include "platform/user/input.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
@@ -73,29 +72,6 @@ class ButtonHost final : public ControlHost {
 
   bool takesClicks() const override { return type_ != BS_GROUPBOX; }
 
-  bool mouse(QMouseEvent* event, QWidget*) override {
-    if (!button_ || event->button() != Qt::LeftButton) {
-      if (event->type() == QEvent::MouseMove && pressed_) button_->setDown(button_->rect().contains(event->position().toPoint()));
-      return true;
-    }
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:  // a second press, as the button sees it
-        pressed_ = true;
-        button_->setDown(true);
-        break;
-      case QEvent::MouseButtonRelease:
-        if (!pressed_) break;
-        pressed_ = false;
-        button_->setDown(false);
-        if (button_->rect().contains(event->position().toPoint())) rd::input::click(hwnd());
-        break;
-      default:
-        break;
-    }
-    return true;
-  }
-
  protected:
   void syncState(const rd::user::Window& w) override {
     QString text = controlText(w.text);
@@ -103,7 +79,7 @@ class ButtonHost final : public ControlHost {
       group_->setTitle(text);
       return;
     }
-    QImage picture = (w.style & BS_BITMAP) ? bitmapImage(w.button.image) : QImage();
+    QImage picture = (w.style & BS_BITMAP) ? bitmapImage(rd::user::buttonImage(w.handle)) : QImage();
     if (!picture.isNull()) {
       if (button_->text() != QString()) button_->setText(QString());
       if (picture != shown_) {
@@ -128,10 +104,12 @@ class ButtonHost final : public ControlHost {
       push_->setAutoDefault(isDefault);
       push_->setDefault(isDefault);
     }
+    if (bool down = rd::user::buttonPushed(w.handle); button_->isDown() != down) button_->setDown(down);
+    int check = rd::user::buttonCheck(w.handle);
     if (check_ && check_->isTristate())
-      check_->setCheckState(w.button.check == 2 ? Qt::PartiallyChecked : w.button.check ? Qt::Checked : Qt::Unchecked);
+      check_->setCheckState(check == 2 ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
     else if (!push_)
-      button_->setChecked(w.button.check == BST_CHECKED);
+      button_->setChecked(check == BST_CHECKED);
   }
 
  private:
@@ -141,7 +119,6 @@ class ButtonHost final : public ControlHost {
   QCheckBox* check_ = nullptr;
   GroupBoxView* group_ = nullptr;
   QImage shown_;
-  bool pressed_ = false;
 };
 
 }  // namespace

@@ -1,3 +1,5 @@
+// The system colours as Qt colours and palettes, and a control's colours (from its
+// parent's WM_CTLCOLOR* answer) as the palette its widget draws with.
 #include "screens/qt/colors.h"
 
 #include "platform/gdi/gdi.h"

@@ -1,10 +1,13 @@
 // COMBOBOX as a drop-down list: a QComboBox whose entries, selection and dropped state
-// are the platform's. Its list drops and closes when the platform says so; a click on
-// an entry is reported as the pick, Enter picks the highlighted one, and Esc or a click
-// outside closes the list through the platform.
+// are the platform's. Its list drops and closes when the platform says so. The mouse is
+// reported at the point of the platform's layout of the control (the closed box, and
+// the dropped list below it, scrolled as the user scrolled this one): on the box as on
+// its box, on an entry as on that entry's line, elsewhere as outside the control. Enter
+// picks the highlighted entry, and Esc closes the list through the platform.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <optional>
 
 #include "screens/qt/control.h"
 #include "platform/user/input.h"
@@ -31,23 +34,26 @@ class ComboHost final : public ControlHost {
   }
 
   bool mouse(QMouseEvent* event, QWidget* target) override {
-    QWidget* list = combo_->view()->viewport();
-    if (inPopup(target)) {
-      QPoint at = list->mapFromGlobal(event->globalPosition().toPoint());
-      bool outside = !combo_->view()->window()->rect().contains(target->mapTo(target->window(), event->position().toPoint()));
-      if (event->type() == QEvent::MouseMove) return false;  // the highlight follows the mouse
-      if (event->type() == QEvent::MouseButtonPress && outside) {
-        rd::input::click(hwnd());  // a click outside the list closes it
-        return true;
-      }
-      if (!outside && target != list && target != combo_->view()->window()) return false;  // its scroll bar
-      if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton && list->rect().contains(at)) {
-        QModelIndex index = combo_->view()->indexAt(at);
-        if (index.isValid()) rd::input::pickEntry(hwnd(), index.row());
-      }
+    QPoint global = event->globalPosition().toPoint();
+    if (!inPopup(target)) {
+      reportMouse(hwnd(), *event, boxPoint(combo_->mapFromGlobal(global)));
       return true;
     }
-    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) rd::input::click(hwnd());
+    if (event->type() == QEvent::MouseMove) return false;  // the highlight follows the mouse
+    QWidget* container = combo_->view()->window();
+    QWidget* list = combo_->view()->viewport();
+    bool outside = !container->rect().contains(container->mapFromGlobal(global));
+    if (!outside && target != list && target != container) return false;  // its scroll bar
+    if (outside && event->type() == QEvent::MouseButtonPress && event->button() != Qt::LeftButton) {
+      rd::input::click(hwnd());  // any button pressed outside the list closes it
+      return true;
+    }
+    if (outside) {
+      QPoint local = combo_->mapFromGlobal(global);
+      reportMouse(hwnd(), *event, combo_->rect().contains(local) ? boxPoint(local) : QPoint(-1, -1));
+    } else if (event->button() == Qt::LeftButton) {
+      if (auto at = entryPoint(list->mapFromGlobal(global))) reportMouse(hwnd(), *event, *at);
+    }
     return true;
   }
 
@@ -103,27 +109,52 @@ class ComboHost final : public ControlHost {
 
   void syncState(const rd::user::Window& w) override {
     QStringList entries;
-    for (const auto& e : w.combo.entries) entries << controlText(e);
+    for (const auto& e : rd::user::lines(w.handle)) entries << controlText(e);
     if (entries != entries_) {
       entries_ = entries;
       combo_->clear();
       combo_->addItems(entries);
     }
-    if (combo_->currentIndex() != w.combo.sel) combo_->setCurrentIndex(w.combo.sel);
+    int sel = rd::user::selectedLine(w.handle);
+    if (combo_->currentIndex() != sel) combo_->setCurrentIndex(sel);
     int line = std::max(1, QFontMetrics(combo_->font()).height());
     combo_->setMaxVisibleItems(std::max(1, dropHeight_ / line));
-    wantDropped_ = w.combo.dropped;
+    wantDropped_ = rd::user::comboDropped(w.handle);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Qt closed the list by itself (the window lost the focus): the platform's closes too.
     if (event->type() == QEvent::Hide && !ours_ && wantDropped_ && watched == combo_->view()->window()) {
-      if (rd::user::Window* w = rd::user::find(hwnd()); w && w->combo.dropped) rd::input::click(hwnd());
+      if (rd::user::comboDropped(hwnd())) rd::input::click(hwnd());
     }
     return false;
   }
 
  private:
+  // A point of the closed box, as the same point of the platform's box (below it, as far
+  // below the platform's).
+  QPoint boxPoint(QPoint at) const {
+    int box = rd::user::comboBoxHeight(hwnd());
+    int y = at.y();
+    if (y >= closedHeight_) y += box - closedHeight_;
+    else if (y >= 0) y = y * box / std::max(1, closedHeight_);
+    return QPoint(at.x(), y);
+  }
+
+  // A point of the dropped list on an entry, as a point of that entry's line in the
+  // platform's dropped list, after telling it where the user scrolled this one to.
+  std::optional<QPoint> entryPoint(QPoint at) {
+    QAbstractItemView* view = combo_->view();
+    QModelIndex index = view->indexAt(at);
+    if (!index.isValid()) return std::nullopt;
+    int row = index.row();
+    QModelIndex first = view->indexAt(QPoint(1, 1));
+    int top = std::max(first.isValid() ? first.row() : 0, row - combo_->maxVisibleItems() + 1);
+    rd::input::scrollList(hwnd(), top);
+    int line = rd::user::lineHeight(hwnd());
+    return QPoint(at.x(), rd::user::comboBoxHeight(hwnd()) + (row - top) * line + line / 2);
+  }
+
   bool inPopup(QWidget* target) const {
     QWidget* container = combo_->view()->window();
     for (QWidget* w = target; w; w = w->parentWidget())

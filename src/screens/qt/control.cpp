@@ -1,8 +1,11 @@
+// The outer widget of a control: its place, its edge (client edge, static edge, border),
+// its enabled look and palette, and the host for each kind of control.
 #include "screens/qt/control.h"
 
 #include <QPainter>
 
 #include "screens/qt/style.h"
+#include "platform/user/input.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
@@ -100,7 +103,31 @@ void ControlHost::applyPalette() {
   if (inner_) inner_->setPalette(controlPalette(colors_, isField(), enabled_));
 }
 
-bool ControlHost::mouse(QMouseEvent*, QWidget*) { return true; }
+bool ControlHost::mouse(QMouseEvent* event, QWidget*) {
+  reportMouse(hwnd_, *event, inner_->mapFromGlobal(event->globalPosition().toPoint()));
+  return true;
+}
+
+void reportMouse(HWND window, const QMouseEvent& event, QPoint at) {
+  POINT p{at.x(), at.y()};
+  bool left = event.button() == Qt::LeftButton;
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+      if (left) rd::input::mouseDown(window, p);
+      break;
+    case QEvent::MouseButtonDblClick:
+      if (left) rd::input::mouseDown(window, p, true);
+      break;
+    case QEvent::MouseButtonRelease:
+      if (left) rd::input::mouseUp(window, p);
+      break;
+    case QEvent::MouseMove:
+      if (event.buttons() & Qt::LeftButton) rd::input::mouseMove(window, p);
+      break;
+    default:
+      break;
+  }
+}
 
 void ControlHost::resizeEvent(QResizeEvent*) {
   int e = edgeWidth();

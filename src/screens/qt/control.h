@@ -1,7 +1,8 @@
 // A control: an outer widget at the control's rectangle that draws its edge (client
 // edge, static edge, border), and the Qt widget inside that draws the control itself.
 // The state comes only from the platform's window object; what the user does with the
-// inner widget is taken by the input filter and reported through rd::input.
+// inner widget is taken by the input filter and reported through rd::input as it
+// happened (the mouse at a point of the control), for the control to decide what it is.
 #pragma once
 
 #include <QMouseEvent>
@@ -9,7 +10,7 @@
 
 #include "platform/api/types.h"
 #include "screens/qt/colors.h"
-#include "platform/user/window.h"
+#include "platform/user/view.h"
 
 namespace rd::qt {
 
@@ -32,7 +33,8 @@ class ControlHost : public QWidget {
   // window, as Windows does.
   virtual bool takesClicks() const { return true; }
   // A mouse event on `target` (the inner widget or one inside it); true when it is
-  // taken, false to let Qt have it (scrolling, a list's highlight).
+  // taken, false to let Qt have it (scrolling, a list's highlight). The control's own
+  // reports the left button at its point in the inner widget.
   virtual bool mouse(QMouseEvent* event, QWidget* target);
   virtual bool wheel(QWidget* /*target*/) { return true; }
   // Who a key is for: the window's keyboard (reported to the platform), the control
@@ -80,5 +82,10 @@ QWidget* comboPopupWidget(ControlHost* host);
 
 // "&Open" as Qt shows mnemonics ("&&" stays a literal ampersand in both).
 QString controlText(const std::string& text);
+
+// Reports the left mouse button of a Qt event to the platform as it happened: pressed
+// (twice quickly: a double click), released, or moved while held, at `at` in the
+// window's client area. Other buttons are not reported.
+void reportMouse(HWND window, const QMouseEvent& event, QPoint at);
 
 }  // namespace rd::qt

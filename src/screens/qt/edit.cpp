@@ -4,7 +4,6 @@
 #include <QLineEdit>
 
 #include "screens/qt/control.h"
-#include "platform/user/input.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
@@ -19,12 +18,6 @@ class EditHost final : public ControlHost {
     setInner(edit_);
   }
 
-  bool mouse(QMouseEvent* event, QWidget*) override {
-    // A press gives the edit the focus and puts the caret at the end of the text.
-    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) rd::input::click(hwnd());
-    return true;
-  }
-
  protected:
   bool isField() const override { return true; }
 
@@ -32,7 +25,8 @@ class EditHost final : public ControlHost {
     QString text = controlText(w.text);
     if (edit_->text() != text) edit_->setText(text);
     edit_->setReadOnly((w.style & ES_READONLY) != 0);
-    int start = std::min(w.edit.selStart, w.edit.selEnd), end = std::max(w.edit.selStart, w.edit.selEnd);
+    rd::user::TextSelection sel = rd::user::editSelection(w.handle);
+    int start = std::min(sel.start, sel.end), end = std::max(sel.start, sel.end);
     if (start == end) {
       edit_->deselect();
       edit_->setCursorPosition(end);

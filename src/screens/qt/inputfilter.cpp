@@ -1,3 +1,5 @@
+// Which control or window a Qt mouse or key event belongs to, and where it goes: the
+// control's host, the window's background, or the window's keyboard.
 #include "screens/qt/inputfilter.h"
 
 #include <QMenu>
@@ -37,10 +39,11 @@ bool isMouse(QEvent::Type type) {
          type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
 }
 
-// A click on the window itself or on a control that takes none (a text, a picture):
-// the left button presses on the window, the right one asks for the system menu.
+// The mouse on the window itself or on a control that takes none (a text, a picture):
+// the left button is the window's, at its point in the client area; the right one asks
+// for the system menu.
 void background(TopWindow* top, const QMouseEvent& event) {
-  if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) rd::input::click(top->hwnd());
+  reportMouse(top->hwnd(), event, top->client()->mapFromGlobal(event.globalPosition().toPoint()));
   if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::RightButton) rd::input::openSystemMenu(top->hwnd());
 }
 

@@ -1,3 +1,5 @@
+// Keys in a top-level window as the platform hears of them (rd::input::key, altKey,
+// character), and the few that the window manager's frame would take (Alt+F4, Alt+Space).
 #include "screens/qt/inputfilter.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"

@@ -1,7 +1,6 @@
 // LISTBOX: the platform's lines drawn one font height apart, as the platform counts
-// them, with Qt's scroll bar. A click reports the line under the mouse; the second click
-// of a double click is told apart by waiting the double-click time before reporting a
-// single one (the platform wants a double click reported whole).
+// them, with Qt's scroll bar. The mouse on the lines is reported at its point, after the
+// scrolling the user did, so that the list finds the line under it as it is drawn here.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
@@ -11,21 +10,15 @@
 
 #include "screens/qt/control.h"
 #include "platform/user/input.h"
-#include "platform/user/window.h"
+#include "platform/user/view.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
 namespace {
 
-// The platform's line height: its dialog's font height.
-int lineHeightOf(const rd::user::Window& w) {
-  rd::user::Window* top = rd::user::find(rd::user::topLevelOf(w.handle));
-  return top && top->kind == rd::user::Kind::Dialog ? std::max<int>(1, top->dialog.baseUnits.cy) : 13;
-}
-
-class LineList final : public QAbstractScrollArea {
+class LineView final : public QAbstractScrollArea {
  public:
-  LineList() {
+  LineView() {
     setFrameStyle(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
@@ -42,11 +35,7 @@ class LineList final : public QAbstractScrollArea {
     viewport()->update();
   }
   void setTop(int top) { verticalScrollBar()->setValue(top); }
-  // The line at a point of the viewport, or -1.
-  int lineAt(QPoint at) const {
-    int line = verticalScrollBar()->value() + at.y() / lineHeight_;
-    return at.y() >= 0 && line < static_cast<int>(lines_.size()) ? line : -1;
-  }
+  int top() const { return verticalScrollBar()->value(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -92,20 +81,16 @@ class LineList final : public QAbstractScrollArea {
 
 class ListHost final : public ControlHost {
  public:
-  ListHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), list_(new LineList) {
+  ListHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), list_(new LineView) {
     setInner(list_);
   }
 
   bool mouse(QMouseEvent* event, QWidget* target) override {
     if (target != list_->viewport()) return false;  // the scroll bar scrolls the view
-    QEvent::Type type = event->type();
-    if (event->button() != Qt::LeftButton) return true;
-    int line = list_->lineAt(event->position().toPoint());
-    if (line < 0) return true;
-    // Qt reports a double click as press, release, double click, release: the first
-    // click goes at once, the second as the double click's own.
-    if (type == QEvent::MouseButtonPress) rd::input::clickLine(hwnd(), line, false);
-    else if (type == QEvent::MouseButtonDblClick) rd::input::secondClick(hwnd(), line);
+    bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && event->button() == Qt::LeftButton) rd::input::scrollList(hwnd(), list_->top());
+    // Qt reports a double click as press, release, double click, release, as Windows does.
+    reportMouse(hwnd(), *event, list_->viewport()->mapFromGlobal(event->globalPosition().toPoint()));
     return true;
   }
 
@@ -116,16 +101,16 @@ class ListHost final : public ControlHost {
 
   void syncState(const rd::user::Window& w) override {
     QStringList lines;
-    for (const auto& l : w.list.lines) lines << controlText(l);
-    list_->setContent(lines, w.list.sel, lineHeightOf(w), (w.style & WS_VSCROLL) != 0);
-    if (w.list.top != top_) {
-      top_ = w.list.top;
+    for (const auto& l : rd::user::lines(w.handle)) lines << controlText(l);
+    list_->setContent(lines, rd::user::selectedLine(w.handle), rd::user::lineHeight(w.handle), (w.style & WS_VSCROLL) != 0);
+    if (int top = rd::user::topLine(w.handle); top != top_) {
+      top_ = top;
       list_->setTop(top_);
     }
   }
 
  private:
-  LineList* list_;
+  LineView* list_;
   int top_ = -1;
 };
 

@@ -1,3 +1,5 @@
+// The popup menus the platform runs, each as a QMenu over its items, and the answer
+// (a choice, or none) reported once.
 #include "screens/qt/menus.h"
 
 #include <QTimer>

@@ -1,3 +1,4 @@
+// DIBs, bitmaps and icons of the platform as QImage and QIcon.
 #include "screens/qt/pictures.h"
 
 namespace rd::qt {

@@ -30,7 +30,7 @@ struct Placed {
 // The dropped lists of a window's combo boxes, at their places on the screen.
 std::vector<Placed> popupsOf(HWND window) {
   std::vector<Placed> out;
-  rd::user::Window* w = rd::user::find(window);
+  const rd::user::Window* w = rd::user::view(window);
   if (!w) return out;
   for (HWND child : w->children)
     if (QWidget* popup = comboPopupOf(child)) out.push_back({popup->grab().toImage(), popup->geometry().topLeft()});
@@ -40,12 +40,12 @@ std::vector<Placed> popupsOf(HWND window) {
 // Owners before the windows they own, so that a dialog lies over its owner.
 int depthOf(HWND window) {
   int depth = 0;
-  for (rd::user::Window* w = rd::user::find(window); w && w->owner && depth < 16; w = rd::user::find(w->owner)) ++depth;
+  for (const rd::user::Window* w = rd::user::view(window); w && w->owner && depth < 16; w = rd::user::view(w->owner)) ++depth;
   return depth;
 }
 
 QImage framed(TopWindow* top, bool active) {
-  rd::user::Window* w = rd::user::find(top->hwnd());
+  const rd::user::Window* w = rd::user::view(top->hwnd());
   QImage client = top->grab().toImage();
   if (!w || (w->style & WS_CAPTION) != WS_CAPTION) return client;
   QImage image(client.width() + 2 * kFrame, client.height() + 2 * kFrame + kCaption, QImage::Format_ARGB32);

@@ -1,14 +1,12 @@
 // Starting Qt for the program: a desktop session (or Qt's offscreen platform) is needed,
 // and a private runtime directory, which Qt wants and a bare session may lack.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <cstdlib>
 #include <string>
 
 #include "platform/kernel/paths.h"
 #include "screens/qt/colors.h"
+#include "screens/qt/display.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/screenshot.h"
@@ -23,24 +21,12 @@ bool has(const char* name) {
   return v && *v;
 }
 
-bool privateDirectory(const std::string& path) {
-  mkdir(path.c_str(), 0700);
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
-  return (st.st_mode & 0777) == 0700 || chmod(path.c_str(), 0700) == 0;
-}
-
 void ensureRuntimeDirectory() {
   if (has("XDG_RUNTIME_DIR")) return;
-  // The platform's own place for the instance marker when the session names none.
+  // The platform's own place for the instance marker when the session names none: the
+  // same for every copy of the program, or the one-copy rule would not hold.
   std::string dir = rd::paths::runtimeDir().string();
-  if (!privateDirectory(dir)) {
-    char pattern[] = "/tmp/rondisk-runtime-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) return;
-    dir = made;
-  }
-  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  if (!dir.empty()) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 }
 
 }  // namespace
@@ -57,6 +43,11 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
           "no desktop session to show the player in (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
           "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
     ensureRuntimeDirectory();
+    // Qt would abort on a platform it has not, or a display that does not answer.
+    if (std::string why = displayProblem(); !why.empty()) {
+      if (problem) *problem = why;
+      return nullptr;
+    }
     app = std::make_unique<QApplication>(argc, argv);
   } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     return fail("Qt runs already without widgets");

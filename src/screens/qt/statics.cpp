@@ -77,8 +77,8 @@ class StaticHost final : public ControlHost {
  private:
   static QImage imageOf(const rd::user::Window& w) {
     DWORD type = w.style & SS_TYPEMASK;
-    if (type == SS_ICON) return iconImage(w.image.icon, GetSystemMetrics(SM_CXICON));
-    if (type == SS_BITMAP) return bitmapImage(w.image.bitmap);
+    if (type == SS_ICON) return iconImage(rd::user::staticIcon(w.handle), GetSystemMetrics(SM_CXICON));
+    if (type == SS_BITMAP) return bitmapImage(rd::user::staticBitmap(w.handle));
     return {};
   }
 

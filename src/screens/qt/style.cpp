@@ -1,3 +1,5 @@
+// The program's style over Qt's "Windows" style: mnemonics always underlined, and a
+// control that the platform keeps enabled drawn enabled inside a disabled window.
 #include "screens/qt/style.h"
 
 #include <QPainter>

@@ -1,3 +1,5 @@
+// A top-level window: flags, caption, icons, place and shown state from the platform;
+// the close box, the minimise box and activation by the window manager reported back.
 #include "screens/qt/topwindow.h"
 
 #include <QCloseEvent>
@@ -15,7 +17,7 @@
 namespace rd::qt {
 
 TopWindow::TopWindow(const rd::user::Window& w) : hwnd_(w.handle), client_(new QWidget(this)) {
-  const DLGTEMPLATE* tmpl = w.kind == rd::user::Kind::Dialog ? w.dialog.tmpl : nullptr;
+  const DLGTEMPLATE* tmpl = rd::user::dialogTemplate(w.handle);
   setFont(tmpl ? templateFont(tmpl->fontName ? tmpl->fontName : "", tmpl->pointSize) : systemFont());
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -120,7 +122,7 @@ void TopWindow::changeEvent(QEvent* event) {
   // the platform's activation follows, so that keys go where the user looks.
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) rd::input::activate(hwnd_);
   if (event->type() != QEvent::WindowStateChange) return;
-  rd::user::Window* w = rd::user::find(hwnd_);
+  const rd::user::Window* w = rd::user::view(hwnd_);
   if (!w || !w->visible() || isMinimized() == w->minimized) return;
   // The window manager minimised or restored the window: the platform decides.
   if (isMinimized()) rd::input::minimizeBox(hwnd_);

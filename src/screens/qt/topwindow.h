@@ -7,7 +7,7 @@
 
 #include "platform/api/types.h"
 #include "screens/qt/colors.h"
-#include "platform/user/window.h"
+#include "platform/user/view.h"
 
 namespace rd::qt {
 

@@ -1,3 +1,5 @@
+// The tray icons the shell holds, kept as QSystemTrayIcons, their clicks reported as the
+// mouse messages the shell passes to the icon's window.
 #include "screens/qt/tray.h"
 
 #include "platform/base/diag.h"

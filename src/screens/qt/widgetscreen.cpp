@@ -1,3 +1,5 @@
+// The Qt screen: what changed is noted and applied to the widgets before each wait,
+// with the colours asked again where a window repaints; then Qt's events run once.
 #include "screens/qt/widgetscreen.h"
 
 #include <QFontMetrics>
@@ -117,7 +119,7 @@ QMenu* WidgetScreen::openMenu() const { return menus_->open(); }
 
 TopWindow* WidgetScreen::ensureTop(HWND window) {
   if (TopWindow* t = top(window)) return t;
-  rd::user::Window* w = rd::user::find(window);
+  const rd::user::Window* w = rd::user::view(window);
   if (!w || w->isChild()) return nullptr;
   auto* t = new TopWindow(*w);
   tops_[window] = t;
@@ -132,9 +134,9 @@ TopWindow* WidgetScreen::ensureTop(HWND window) {
 
 ControlHost* WidgetScreen::ensureControl(HWND window) {
   if (ControlHost* c = control(window)) return c;
-  rd::user::Window* w = rd::user::find(window);
+  const rd::user::Window* w = rd::user::view(window);
   if (!w || !w->isChild()) return nullptr;
-  rd::user::Window* parent = rd::user::find(w->parent);
+  const rd::user::Window* parent = rd::user::view(w->parent);
   if (!parent) return nullptr;
   QWidget* holder = nullptr;
   if (parent->isChild()) {
@@ -153,7 +155,7 @@ ControlHost* WidgetScreen::ensureControl(HWND window) {
 }
 
 void WidgetScreen::refreshColors(HWND window) {
-  if (!rd::user::find(window)) return;
+  if (!rd::user::view(window)) return;
   ControlColors colors = resolve(rd::user::controlColors(window));
   if (ControlHost* c = control(window)) c->setColors(colors);
   else if (TopWindow* t = top(window)) t->setColors(colors);
@@ -166,7 +168,7 @@ void WidgetScreen::flush() {
   for (int round = 0; round < 4 && !dirty_.empty(); ++round) {
     auto pending = std::exchange(dirty_, {});
     for (const auto& [h, bits] : pending) {
-      rd::user::Window* w = rd::user::find(h);
+      const rd::user::Window* w = rd::user::view(h);
       if (!w) {
         drop(h);
       } else if (!w->isChild()) {
@@ -176,7 +178,7 @@ void WidgetScreen::flush() {
       }
     }
     for (const auto& [h, bits] : pending) {
-      rd::user::Window* w = rd::user::find(h);
+      const rd::user::Window* w = rd::user::view(h);
       if (!w) continue;
       if (!w->isChild()) {
         bool made = !top(h);
@@ -194,15 +196,15 @@ void WidgetScreen::flush() {
   // Showing and hiding may run Qt's and then the program's handlers: over copies.
   std::vector<std::pair<HWND, QPointer<TopWindow>>> tops(tops_.begin(), tops_.end());
   for (const auto& [h, t] : tops) {
-    rd::user::Window* w = rd::user::find(h);
+    const rd::user::Window* w = rd::user::view(h);
     if (!w || !t) continue;
     // An owned window stays above its owner while that shows (a hidden owner would
     // hide it with some window managers).
-    rd::user::Window* owner = rd::user::find(w->owner);
+    const rd::user::Window* owner = rd::user::view(w->owner);
     t->setOwner(owner && owner->visible() && !owner->minimized ? top(w->owner) : nullptr);
   }
   for (const auto& [h, t] : tops)
-    if (rd::user::Window* w = rd::user::find(h); w && t) t->applyShown(*w, forced_.count(h) != 0);
+    if (const rd::user::Window* w = rd::user::view(h); w && t) t->applyShown(*w, forced_.count(h) != 0);
   forced_.clear();
   std::vector<QPointer<ControlHost>> controls;
   for (const auto& [h, c] : controls_) controls.push_back(c);

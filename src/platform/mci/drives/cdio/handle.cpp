@@ -4,26 +4,20 @@
 #include <cdio/memory.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/audio/libmessages.h"
 #include "platform/mci/drives/cdio/cdiolog.h"
-#include "platform/mci/drives/cdio/cuesheet.h"
+#include "platform/mci/drives/cdio/imageplan.h"
 #include "platform/mci/drives/cdio/tocfile.h"
 
 namespace rd::mci::cdio {
 namespace {
 
 CdIo_t* as(void* p) { return static_cast<CdIo_t*>(p); }
-
-bool hasExtension(const std::string& path, const char* wanted) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == wanted;
-}
 
 std::string trimmed(const char* text) {
   std::string s(text);
@@ -56,6 +50,8 @@ Handle::~Handle() {
 std::unique_ptr<Handle> Handle::open(const std::string& path, std::string& error) {
   routeCdioMessages();
   libmsg::takeLast("libcdio");
+  static std::once_flag swept;
+  std::call_once(swept, removeOrphanedCopies);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     error = path + ": " + std::strerror(errno);
@@ -65,44 +61,36 @@ std::unique_ptr<Handle> Handle::open(const std::string& path, std::string& error
     error = path + " is a directory, not a CD drive or a disc image";
     return nullptr;
   }
-  bool bigEndian = false;
-  if (hasExtension(path, ".cue")) {
-    // libcdio's own rule: the data of x.cue is x.bin, of X.CUE X.BIN.
-    std::string bin = path;
-    std::string tail = bin.substr(bin.size() - 3);
-    if (tail != "cue" && tail != "CUE") {
-      error = "libcdio reads CUE sheets only with the extension .cue or .CUE, not as " + path;
+  bool device = S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode);
+  ImagePlan plan;
+  if (!device) {
+    plan = planImage(path, static_cast<std::uint64_t>(st.st_size));
+    if (!plan.problem.empty()) {
+      error = plan.problem;
       return nullptr;
     }
-    bin.replace(bin.size() - 3, 3, tail == "cue" ? "bin" : "BIN");
-    CueSheetCheck check = checkCueSheet(path, bin);
-    if (!check.problem.empty()) {
-      error = check.problem;
-      return nullptr;
-    }
-    char* parsed = cdio_is_cuefile(path.c_str());
-    if (!parsed) {
-      error = libmsg::withLast(path + " is not a CUE sheet libcdio can read", "libcdio");
-      return nullptr;
-    }
-    cdio_free(parsed);
-    bigEndian = check.bigEndian;
+    if (!plan.sheet.empty() && plan.sheet != path) return open(plan.sheet, error);
   }
-  // libcdio reads a TOC (and the names in it) at the open only: a copy may go right after.
+  // libcdio reads a TOC (and the names in it) at the open only: the copy goes right after.
   std::optional<TocCopy> copy;
-  if (hasExtension(path, ".toc"))
-    if (auto text = tocWithAbsoluteFiles(path)) copy.emplace(*text);
-  const std::string& source = copy && !copy->path().empty() ? copy->path() : path;
-  CdIo_t* p = cdio_open(source.c_str(), DRIVER_UNKNOWN);
+  if (plan.tocText) {
+    copy.emplace(*plan.tocText);
+    if (copy->path().empty()) {
+      error = "cannot write a copy of " + path + " in the temporary directory";
+      return nullptr;
+    }
+  }
+  const std::string& source = copy ? copy->path() : path;
+  CdIo_t* p = cdio_open(source.c_str(), device ? DRIVER_UNKNOWN : plan.driver);
+  if (copy) copy->remove();
   if (!p) {
-    bool device = S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode);
     error = libmsg::withLast(device ? "cannot open the CD drive " + path
                                     : path + " is not a disc image libcdio can read (CUE/BIN, cdrdao TOC or NRG)",
                              "libcdio");
     return nullptr;
   }
   auto handle = std::unique_ptr<Handle>(new Handle(path, p));
-  handle->bigEndian_ = bigEndian;
+  handle->bigEndian_ = plan.bigEndian;
   return handle;
 }
 

@@ -1,16 +1,15 @@
 #include "platform/mci/drives/cdio/tocfile.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <fstream>
 #include <sstream>
+
+#include "platform/base/tempfiles.h"
 
 namespace rd::mci::cdio {
 namespace {
 
-constexpr std::uintmax_t kMaxTocBytes = 1 << 20;
+constexpr const char* kCopyStem = "rondisk-toc";
 
 bool startsWithKeyword(const std::string& line, std::size_t at, const char* keyword) {
   std::size_t n = std::char_traits<char>::length(keyword);
@@ -20,13 +19,8 @@ bool startsWithKeyword(const std::string& line, std::size_t at, const char* keyw
 
 }  // namespace
 
-std::optional<std::string> tocWithAbsoluteFiles(const std::filesystem::path& toc) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(toc, ec);
-  if (ec || size > kMaxTocBytes) return std::nullopt;
-  std::filesystem::path dir = std::filesystem::absolute(toc, ec).parent_path();
-  if (ec) return std::nullopt;
-  std::ifstream in(toc, std::ios::binary);
+std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std::filesystem::path& dir) {
+  std::istringstream in{std::string(text)};
   std::ostringstream out;
   bool changed = false;
   std::string line;
@@ -50,19 +44,31 @@ std::optional<std::string> tocWithAbsoluteFiles(const std::filesystem::path& toc
 }
 
 TocCopy::TocCopy(const std::string& text) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rondisk-XXXXXX.toc").string();
-  int fd = ::mkstemps(pattern.data(), 4);
-  if (fd < 0) return;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) return;
+  tempfiles::removeOrphans(dir, kCopyStem, ".toc");
+  tempfiles::Created made = tempfiles::create(dir, kCopyStem, ".toc");
+  if (made.fd < 0) return;
+  bool ok = ::write(made.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(made.fd);
   if (ok)
-    path_ = pattern;
+    path_ = made.path.string();
   else
-    ::unlink(pattern.c_str());
+    ::unlink(made.path.c_str());
 }
 
-TocCopy::~TocCopy() {
-  if (!path_.empty()) ::unlink(path_.c_str());
+TocCopy::~TocCopy() { remove(); }
+
+void TocCopy::remove() {
+  if (!path_.empty() && !removed_) ::unlink(path_.c_str());
+  removed_ = true;
+}
+
+void removeOrphanedCopies() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (!ec) tempfiles::removeOrphans(dir, kCopyStem, ".toc");
 }
 
 }  // namespace rd::mci::cdio

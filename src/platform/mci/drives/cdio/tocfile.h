@@ -6,14 +6,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rd::mci::cdio {
 
 // The TOC's text with every relative FILE, AUDIOFILE and DATAFILE name made absolute
-// against the TOC's directory; nullopt when no name needs it (or the file cannot be read).
-std::optional<std::string> tocWithAbsoluteFiles(const std::filesystem::path& toc);
+// against `dir`, the TOC's directory; nullopt when no name needs it.
+std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std::filesystem::path& dir);
 
-// A copy of that text in a temporary file, removed with the object.
+// A copy of that text in a temporary file named after this host and process, removed
+// with the object, or once the process is gone by the next copy or removeOrphanedCopies().
 class TocCopy {
  public:
   // Empty path() when the copy cannot be written.
@@ -22,9 +24,15 @@ class TocCopy {
   TocCopy(const TocCopy&) = delete;
   TocCopy& operator=(const TocCopy&) = delete;
   const std::string& path() const { return path_; }
+  // Removes the file now (libcdio has read it); the name stays for messages.
+  void remove();
 
  private:
   std::string path_;
+  bool removed_ = false;
 };
+
+// Removes the copies that processes of this host left when they died holding one.
+void removeOrphanedCopies();
 
 }  // namespace rd::mci::cdio

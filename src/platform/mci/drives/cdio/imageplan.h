@@ -1,0 +1,25 @@
+// How a file is handed to libcdio: with which driver, after which checks. libcdio's image
+// parsers are reached only through here, with what the checks let through.
+#pragma once
+
+#include <cdio/cdio.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rd::mci::cdio {
+
+struct ImagePlan {
+  std::string problem;                 // set: refused before libcdio sees it
+  driver_id_t driver = DRIVER_UNKNOWN;
+  std::string sheet;                   // a BIN is opened through its CUE sheet instead
+  std::optional<std::string> tocText;  // a TOC to hand over as a copy with absolute names
+  bool bigEndian = false;              // a CUE sheet's MOTOROLA file
+};
+
+// For a regular file of `size` bytes: a CUE sheet or TOC file by its extension, a Nero
+// image by its footer; anything else is refused.
+ImagePlan planImage(const std::string& path, std::uint64_t size);
+
+}  // namespace rd::mci::cdio

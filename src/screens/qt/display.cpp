@@ -1,0 +1,177 @@
+#include "screens/qt/display.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#ifdef RONDISK_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStringList>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace rd::qt {
+namespace {
+
+constexpr std::chrono::seconds kLimit{4};
+constexpr const char* kInstead = "start it from a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen";
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The platform names the installed Qt plugins answer to.
+std::set<std::string> platformsQtHas() {
+  QStringList folders;
+  for (const QString& path : QCoreApplication::libraryPaths()) folders << path + QStringLiteral("/platforms");
+  QString extra = QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH"));
+  if (!extra.isEmpty()) folders << extra;
+  std::set<std::string> names;
+  for (const QString& folder : folders) {
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.so")}, QDir::Files)) {
+      QJsonObject meta = QPluginLoader(folder + QLatin1Char('/') + file).metaData().value(QStringLiteral("MetaData")).toObject();
+      for (const auto& key : meta.value(QStringLiteral("Keys")).toArray()) names.insert(key.toString().toLower().toStdString());
+    }
+  }
+  return names;
+}
+
+// The platforms Qt tries, in its order: those of QT_QPA_PLATFORM ("a;b", each perhaps
+// "name:options"), else Wayland in a Wayland session, then X.
+std::vector<std::string> platformsToTry() {
+  std::vector<std::string> out;
+  std::string list = env("QT_QPA_PLATFORM");
+  if (!list.empty()) {
+    std::size_t at = 0;
+    while (at <= list.size()) {
+      std::size_t end = std::min(list.find(';', at), list.size());
+      std::string entry = list.substr(at, end - at);
+      entry = entry.substr(0, entry.find(':'));
+      if (!entry.empty()) out.push_back(entry);
+      at = end + 1;
+    }
+    return out;
+  }
+  if (!env("WAYLAND_DISPLAY").empty() || env("XDG_SESSION_TYPE") == "wayland") out.push_back("wayland");
+  out.push_back("xcb");
+  return out;
+}
+
+std::string waylandSocket() {
+  std::string name = env("WAYLAND_DISPLAY");
+  if (name.empty()) name = "wayland-0";
+  if (name.front() == '/') return name;
+  std::string runtime = env("XDG_RUNTIME_DIR");
+  return runtime.empty() ? std::string() : runtime + "/" + name;
+}
+
+// Why `platform` cannot start, or empty when it can.
+std::string whyNot(const std::string& platform, const std::set<std::string>& has) {
+  std::string lower = platform;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!has.count(lower)) return "Qt has no platform \"" + platform + "\"";
+  std::string why;
+  if (lower == "xcb") {
+    std::string display = env("DISPLAY");
+    if (display.empty()) return "DISPLAY is not set";
+    if (!xDisplayAnswers(display, kLimit, why)) return "the X display " + display + " " + why;
+  } else if (lower.rfind("wayland", 0) == 0) {
+    std::string socket = waylandSocket();
+    if (socket.empty()) return "XDG_RUNTIME_DIR is not set, so the Wayland display cannot be found";
+    if (!waylandAnswers(socket, kLimit, why)) return "the Wayland display " + socket + " " + why;
+  }
+  return {};
+}
+
+std::string join(const std::set<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+}  // namespace
+
+bool xDisplayAnswers(const std::string& display, std::chrono::milliseconds limit, std::string& why) {
+#ifdef RONDISK_HAVE_XCB
+  // xcb_connect waits for the server's answer without a limit: it runs aside, and is
+  // left to itself when the limit passes (the process then ends anyway).
+  auto answer = std::make_shared<std::promise<int>>();
+  std::future<int> result = answer->get_future();
+  std::thread([display, answer] {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    answer->set_value(error);
+  }).detach();
+  if (result.wait_for(limit) != std::future_status::ready) {
+    why = "does not answer";
+    return false;
+  }
+  switch (result.get()) {
+    case 0: return true;
+    case XCB_CONN_CLOSED_PARSE_ERR: why = "is not a display name"; return false;
+    case XCB_CONN_CLOSED_INVALID_SCREEN: why = "has no such screen"; return false;
+    default: why = "cannot be opened (no X server there, or it refused the connection)"; return false;
+  }
+#else
+  (void)display, (void)limit, (void)why;
+  return true;
+#endif
+}
+
+bool waylandAnswers(const std::string& socketPath, std::chrono::milliseconds limit, std::string& why) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socketPath.size() >= sizeof address.sun_path) {
+    why = "has a path too long for a socket";
+    return false;
+  }
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    why = std::string("cannot be opened (") + std::strerror(errno) + ")";
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  // wl_display.sync (object 1, request 0, 12 bytes) with the callback as object 2: a
+  // compositor answers with the callback's done event.
+  const std::uint32_t sync[3] = {1, 12u << 16 | 0, 2};
+  bool sent = ::send(fd, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync);
+  pollfd p{fd, POLLIN, 0};
+  bool answered = sent && ::poll(&p, 1, static_cast<int>(limit.count())) == 1;
+  char reply[8];
+  answered = answered && ::recv(fd, reply, sizeof reply, MSG_WAITALL) == static_cast<ssize_t>(sizeof reply);
+  ::close(fd);
+  if (!answered) why = "does not answer";
+  return answered;
+}
+
+std::string displayProblem() {
+  std::set<std::string> has = platformsQtHas();
+  std::vector<std::string> tried = platformsToTry();
+  std::string reasons;
+  for (const std::string& platform : tried) {
+    std::string why = whyNot(platform, has);
+    if (why.empty()) return {};
+    reasons += (reasons.empty() ? "" : "; ") + why;
+  }
+  if (!env("QT_QPA_PLATFORM").empty() && reasons.find("Qt has no platform") != std::string::npos)
+    return "QT_QPA_PLATFORM=" + env("QT_QPA_PLATFORM") + " cannot start: " + reasons + " (it has " + join(has) +
+           "); unset it to use the desktop, or use QT_QPA_PLATFORM=offscreen";
+  return "no display to show the player on: " + reasons + "; " + kInstead;
+}
+
+}  // namespace rd::qt
