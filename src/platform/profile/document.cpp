@@ -1,7 +1,14 @@
 #include "platform/profile/document.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 namespace rd::profile {
 namespace {
+
+// Offsets into the bytes are 32 bits wide.
+constexpr std::size_t kMaxBytes = std::size_t{1} << 32;
 
 // Lower case in Windows-1252: ASCII, the Latin-1 letters and the few extra pairs.
 unsigned char fold(unsigned char c) {
@@ -29,6 +36,15 @@ bool containsName(const std::vector<std::string>& names, std::string_view name) 
   return false;
 }
 
+// The text of the line [start, end) of `bytes`, without its break.
+std::string_view textOf(std::string_view bytes, std::size_t start, std::size_t end) {
+  if (end > start && bytes[end - 1] == '\n') {
+    --end;
+    if (end > start && bytes[end - 1] == '\r') --end;
+  }
+  return bytes.substr(start, end - start);
+}
+
 }  // namespace
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -44,13 +60,10 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-Document::Line Document::classify(std::string text, std::string eol) {
+Document::Line Document::classify(std::string_view text) {
   Line line;
-  line.text = std::move(text);
-  line.eol = std::move(eol);
   // A reader in C would stop at a NUL byte; so does the meaning of the line.
-  std::string_view logical(line.text);
-  logical = trimBlanks(logical.substr(0, logical.find('\0')));
+  std::string_view logical = trimBlanks(text.substr(0, text.find('\0')));
   if (logical.empty() || logical.front() == ';') return line;
   if (logical.front() == '[') {
     auto close = logical.find(']');
@@ -67,50 +80,73 @@ Document::Line Document::classify(std::string text, std::string eol) {
   return line;
 }
 
+std::uint32_t Document::hashName(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ fold(static_cast<unsigned char>(c))) * 16777619u;
+  return h;
+}
+
 Document Document::parse(std::string_view bytes) {
+  if (bytes.size() >= kMaxBytes) throw std::bad_alloc();
   Document doc;
   if (auto lf = bytes.find('\n'); lf != std::string_view::npos)
     doc.newline_ = lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    auto lf = bytes.find('\n', pos);
-    std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
-    std::size_t textEnd = end;
-    if (lf != std::string_view::npos && end > pos && bytes[end - 1] == '\r') --textEnd;
-    std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
-    doc.lines_.push_back(classify(std::string(bytes.substr(pos, textEnd - pos)),
-                                  std::string(bytes.substr(textEnd, next - textEnd))));
+  doc.bytes_.assign(bytes);
+  const char* data = doc.bytes_.data();
+  const std::size_t size = doc.bytes_.size();
+  std::size_t lines = static_cast<std::size_t>(std::count(data, data + size, '\n'));
+  if (size > 0 && data[size - 1] != '\n') ++lines;
+  doc.starts_.reserve(lines);
+  for (std::size_t pos = 0; pos < size;) {
+    doc.starts_.push_back(static_cast<Offset>(pos));
+    const void* lf = std::memchr(data + pos, '\n', size - pos);
+    std::size_t next = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : size;
+    // Only a line whose first visible character is a bracket can be a header.
+    std::size_t first = pos;
+    while (first < next && isBlank(data[first])) ++first;
+    if (first < next && data[first] == '[' && classify(textOf(doc.bytes_, pos, next)).kind == Kind::Header)
+      doc.headers_.push_back(static_cast<std::uint32_t>(doc.starts_.size() - 1));
     pos = next;
   }
+  doc.rebuildIndex();
   return doc;
 }
 
-std::string Document::text() const {
-  std::string out;
-  for (const auto& line : lines_) {
-    out += line.text;
-    out += line.eol;
-  }
-  return out;
+std::size_t Document::lineEnd(std::size_t line) const {
+  return line + 1 < starts_.size() ? starts_[line + 1] : bytes_.size();
+}
+
+std::string_view Document::lineText(std::size_t line) const { return textOf(bytes_, starts_[line], lineEnd(line)); }
+
+void Document::rebuildIndex() {
+  index_.clear();
+  index_.reserve(headers_.size());
+  for (std::size_t k = 0; k < headers_.size(); ++k)
+    index_.push_back(Named{hashName(lineAt(headers_[k]).name), static_cast<std::uint32_t>(k)});
+  std::sort(index_.begin(), index_.end(),
+            [](const Named& a, const Named& b) { return a.hash != b.hash ? a.hash < b.hash : a.header < b.header; });
 }
 
 std::size_t Document::findSection(std::string_view name) const {
   name = trimBlanks(name);
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Header && sameName(lines_[i].name, name)) return i;
+  std::uint32_t h = hashName(name);
+  auto it = std::lower_bound(index_.begin(), index_.end(), h, [](const Named& n, std::uint32_t v) { return n.hash < v; });
+  for (; it != index_.end() && it->hash == h; ++it)
+    if (sameName(lineAt(headers_[it->header]).name, name)) return headers_[it->header];
   return npos;
 }
 
 std::size_t Document::sectionEnd(std::size_t header) const {
-  std::size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != Kind::Header) ++i;
-  return i;
+  auto it = std::upper_bound(headers_.begin(), headers_.end(), static_cast<std::uint32_t>(header));
+  return it == headers_.end() ? lineCount() : *it;
 }
 
 std::size_t Document::findKey(std::size_t header, std::string_view key) const {
   key = trimBlanks(key);
-  for (std::size_t i = header + 1, end = sectionEnd(header); i < end; ++i)
-    if (lines_[i].kind == Kind::Entry && sameName(lines_[i].name, key)) return i;
+  for (std::size_t i = header + 1, end = sectionEnd(header); i < end; ++i) {
+    Line line = lineAt(i);
+    if (line.kind == Kind::Entry && sameName(line.name, key)) return i;
+  }
   return npos;
 }
 
@@ -119,14 +155,16 @@ std::optional<std::string> Document::value(std::string_view section, std::string
   if (header == npos) return std::nullopt;
   auto line = findKey(header, key);
   if (line == npos) return std::nullopt;
-  return lines_[line].value;
+  return std::string(lineAt(line).value);
 }
 
 std::vector<std::string> Document::sectionNames() const {
   std::vector<std::string> names;
-  for (const auto& line : lines_)
-    if (line.kind == Kind::Header && !line.name.empty() && !containsName(names, line.name))
-      names.push_back(line.name);
+  for (std::size_t k = 0; k < headers_.size(); ++k) {
+    std::string_view name = lineAt(headers_[k]).name;
+    // Listed where a name first stands.
+    if (!name.empty() && findSection(name) == headers_[k]) names.emplace_back(name);
+  }
   return names;
 }
 
@@ -135,18 +173,19 @@ std::vector<std::string> Document::keyNames(std::string_view section) const {
   auto header = findSection(section);
   if (header == npos) return names;
   for (std::size_t i = header + 1, end = sectionEnd(header); i < end; ++i) {
-    const auto& line = lines_[i];
+    Line line = lineAt(i);
     if (line.kind == Kind::Entry && !line.name.empty() && !containsName(names, line.name))
-      names.push_back(line.name);
+      names.emplace_back(line.name);
   }
   return names;
 }
 
 std::vector<Section> Document::sections() const {
   std::vector<Section> out;
-  for (const auto& line : lines_) {
+  for (std::size_t i = 0; i < lineCount(); ++i) {
+    Line line = lineAt(i);
     if (line.kind == Kind::Header) {
-      out.push_back(Section{line.name, {}});
+      out.push_back(Section{std::string(line.name), {}});
     } else if (line.kind == Kind::Entry && !out.empty()) {
       out.back().entries.emplace_back(line.name, line.value);
     }
@@ -154,32 +193,76 @@ std::vector<Section> Document::sections() const {
   return out;
 }
 
-void Document::insertLine(std::size_t at, std::string text) {
-  // The line we follow may be the file's last, written without a break.
-  if (at > 0 && lines_[at - 1].eol.empty()) lines_[at - 1].eol = newline_;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), classify(std::move(text), newline_));
+void Document::splice(std::size_t line, std::size_t from, std::size_t to, std::string_view with) {
+  if (bytes_.size() - (to - from) + with.size() >= kMaxBytes) throw std::bad_alloc();
+  bytes_.replace(from, to - from, with);
+  auto delta = static_cast<Offset>(with.size() - (to - from));  // wraps for a shrink, as the offsets do
+  for (std::size_t j = line + 1; j < starts_.size(); ++j) starts_[j] += delta;
 }
 
-void Document::setValue(std::string_view section, std::string_view key, std::string_view value) {
+void Document::insertLine(std::size_t at, std::string_view text) {
+  std::size_t pos = at < lineCount() ? starts_[at] : bytes_.size();
+  std::string add;
+  // The line we follow may be the file's last, written without a break.
+  if (at > 0 && at == lineCount() && lineText(at - 1).size() == lineEnd(at - 1) - starts_[at - 1]) add = newline_;
+  std::size_t start = pos + add.size();
+  add.append(text);
+  add += newline_;
+  if (bytes_.size() + add.size() >= kMaxBytes) throw std::bad_alloc();
+  bytes_.insert(pos, add);
+  for (std::size_t j = at; j < starts_.size(); ++j) starts_[j] += static_cast<Offset>(add.size());
+  starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(at), static_cast<Offset>(start));
+  auto k = static_cast<std::size_t>(std::lower_bound(headers_.begin(), headers_.end(), static_cast<std::uint32_t>(at)) -
+                                    headers_.begin());
+  for (std::size_t j = k; j < headers_.size(); ++j) ++headers_[j];
+  if (classify(text).kind != Kind::Header) return;
+  headers_.insert(headers_.begin() + static_cast<std::ptrdiff_t>(k), static_cast<std::uint32_t>(at));
+  for (auto& n : index_)
+    if (n.header >= k) ++n.header;
+  Named added{hashName(lineAt(at).name), static_cast<std::uint32_t>(k)};
+  auto place = std::lower_bound(index_.begin(), index_.end(), added, [](const Named& a, const Named& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.header < b.header;
+  });
+  index_.insert(place, added);
+}
+
+void Document::eraseLines(std::size_t first, std::size_t last) {
+  std::size_t from = starts_[first], to = lineEnd(last - 1);
+  bytes_.erase(from, to - from);
+  auto removed = static_cast<Offset>(to - from);
+  for (std::size_t j = last; j < starts_.size(); ++j) starts_[j] -= removed;
+  starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first), starts_.begin() + static_cast<std::ptrdiff_t>(last));
+  auto lo = std::lower_bound(headers_.begin(), headers_.end(), static_cast<std::uint32_t>(first));
+  auto hi = std::lower_bound(lo, headers_.end(), static_cast<std::uint32_t>(last));
+  bool headersGone = lo != hi;
+  for (auto it = hi; it != headers_.end(); ++it) *it -= static_cast<std::uint32_t>(last - first);
+  headers_.erase(lo, hi);
+  if (headersGone) rebuildIndex();
+}
+
+bool Document::setValue(std::string_view section, std::string_view key, std::string_view value) {
   section = trimBlanks(section);
   key = trimBlanks(key);
   auto header = findSection(section);
   if (header == npos) {
-    std::size_t end = lines_.size();
+    std::size_t end = lineCount();
     insertLine(end, "[" + std::string(section) + "]");
     insertLine(end + 1, std::string(key) + "=" + std::string(value));
-    return;
+    return true;
   }
   if (auto at = findKey(header, key); at != npos) {
     // The key keeps the spelling the file gave it, and the line its own ending.
-    Line& line = lines_[at];
-    line = classify(line.name + "=" + std::string(value), std::move(line.eol));
-    return;
+    std::string text = std::string(lineAt(at).name) + "=" + std::string(value);
+    std::string_view old = lineText(at);
+    if (old == text) return false;
+    splice(at, starts_[at], starts_[at] + old.size(), text);
+    return true;
   }
   std::size_t after = header;
   for (std::size_t i = header + 1, end = sectionEnd(header); i < end; ++i)
-    if (lines_[i].kind == Kind::Entry) after = i;
+    if (lineAt(i).kind == Kind::Entry) after = i;
   insertLine(after + 1, std::string(key) + "=" + std::string(value));
+  return true;
 }
 
 bool Document::removeKey(std::string_view section, std::string_view key) {
@@ -187,15 +270,14 @@ bool Document::removeKey(std::string_view section, std::string_view key) {
   if (header == npos) return false;
   auto at = findKey(header, key);
   if (at == npos) return false;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+  eraseLines(at, at + 1);
   return true;
 }
 
 bool Document::removeSection(std::string_view section) {
   auto header = findSection(section);
   if (header == npos) return false;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-               lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
+  eraseLines(header, sectionEnd(header));
   return true;
 }
 
