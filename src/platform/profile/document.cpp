@@ -86,12 +86,12 @@ std::uint32_t Document::hashName(std::string_view name) {
   return h;
 }
 
-Document Document::parse(std::string_view bytes) {
+Document Document::parse(std::string&& bytes) {
   if (bytes.size() >= kMaxBytes) throw std::bad_alloc();
   Document doc;
-  if (auto lf = bytes.find('\n'); lf != std::string_view::npos)
+  if (auto lf = bytes.find('\n'); lf != std::string::npos)
     doc.newline_ = lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
-  doc.bytes_.assign(bytes);
+  doc.bytes_ = std::move(bytes);
   const char* data = doc.bytes_.data();
   const std::size_t size = doc.bytes_.size();
   std::size_t lines = static_cast<std::size_t>(std::count(data, data + size, '\n'));

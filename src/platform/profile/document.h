@@ -25,7 +25,8 @@ std::string_view trimBlanks(std::string_view text);
 class Document {
  public:
   // Throws std::bad_alloc for a file of 4 GB or more.
-  static Document parse(std::string_view bytes);
+  static Document parse(std::string_view bytes) { return parse(std::string(bytes)); }
+  static Document parse(std::string&& bytes);
   std::string text() const { return bytes_; }
   std::string_view bytes() const { return bytes_; }
 

@@ -80,14 +80,14 @@ int writeTemp(int fd, std::string_view contents, const struct stat* old) {
 
 }  // namespace
 
-int readFile(const fs::path& file, std::string& out) {
+int readFile(const fs::path& file, std::string& out, std::size_t slack) {
   out.clear();
   Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return errno;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size) + slack);
   char chunk[16384];
   for (;;) {
     ssize_t n = ::read(fd.get(), chunk, sizeof chunk);

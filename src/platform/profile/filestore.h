@@ -9,9 +9,9 @@
 
 namespace rd::profile::store {
 
-// The file's bytes into `out`; 0, or the errno that stopped it (ENOENT: no such file,
-// EISDIR: a directory stands there).
-int readFile(const std::filesystem::path& file, std::string& out);
+// The file's bytes into `out`, with room for `slack` more bytes set aside; 0, or the errno
+// that stopped it (ENOENT: no such file, EISDIR: a directory stands there).
+int readFile(const std::filesystem::path& file, std::string& out, std::size_t slack = 0);
 
 // Makes `contents` the file's contents: the directory is created when missing, the bytes
 // go to a temporary file beside it, reach the disk, and a rename puts them in place, with

@@ -11,6 +11,7 @@
 #include "platform/api/kernel.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
+#include "platform/profile/cache.h"
 #include "platform/profile/document.h"
 #include "platform/profile/filestore.h"
 #include "platform/profile/profile.h"
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One read-modify-write at a time inside the process.
-std::mutex writeMutex;
+// One call at a time inside the process: they share the cached file.
+std::mutex profileMutex;
 
 // A bare file name lives in the Windows directory, as on Windows.
 std::optional<fs::path> resolve(LPCSTR fileName) {
@@ -81,14 +82,19 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
                                DWORD size, LPCSTR fileName) {
   if (!buffer || size == 0) return 0;
   try {
-    std::string bytes;
+    std::lock_guard lock(profileMutex);
+    static const rd::profile::Document none;
+    const rd::profile::Document* doc = &none;
     bool found = false;
-    if (auto path = resolve(fileName)) found = rd::profile::store::readFile(*path, bytes) == 0;
-    auto doc = rd::profile::Document::parse(bytes);
-    if (!section) return copyList(doc.sectionNames(), buffer, size);
-    if (!key) return copyList(doc.keyNames(section), buffer, size);
+    if (auto path = resolve(fileName)) {
+      rd::profile::Document* cached = nullptr;
+      found = rd::profile::cache::current(*path, cached) == 0;
+      doc = cached;
+    }
+    if (!section) return copyList(doc->sectionNames(), buffer, size);
+    if (!key) return copyList(doc->keyNames(section), buffer, size);
     if (found) {
-      if (auto value = doc.value(section, key)) return copyText(*value, buffer, size);
+      if (auto value = doc->value(section, key)) return copyText(*value, buffer, size);
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     std::string_view fallback = defaultValue ? defaultValue : "";
@@ -106,41 +112,43 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
   namespace store = rd::profile::store;
-  // All three NULL asks to flush a cache; there is none, every write is on the disk.
-  if (!section) return key || value ? fail(ERROR_INVALID_PARAMETER) : TRUE;
+  // All three NULL asks to flush the cache: every write is on the disk already, and the
+  // file is read afresh at the next call.
+  if (!section) {
+    if (key || value) return fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(profileMutex);
+    rd::profile::cache::forget();
+    return TRUE;
+  }
   if (!fileName || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
     return fail(ERROR_INVALID_PARAMETER);
   try {
     auto path = resolve(fileName);
     if (!path) return fail(ERROR_PATH_NOT_FOUND);
 
-    std::lock_guard lock(writeMutex);
-    std::string before;
-    int error = store::readFile(*path, before);
+    std::lock_guard lock(profileMutex);
+    rd::profile::Document* doc = nullptr;
+    int error = rd::profile::cache::current(*path, doc);
     // A file we cannot read is not ours to overwrite.
     if (error && error != ENOENT) return fail(store::win32Error(error));
 
-    auto doc = rd::profile::Document::parse(before);
-    bool changed = true;
-    if (!key) {
-      changed = doc.removeSection(section);
-    } else if (!value) {
-      changed = doc.removeKey(section, key);
-    } else {
-      doc.setValue(section, key, value);
-    }
+    bool changed = !key ? doc->removeSection(section) : !value ? doc->removeKey(section, key)
+                                                               : doc->setValue(section, key, value);
     if (changed) {
-      std::string after = doc.text();
-      if (error || after != before) {
-        if (int e = store::replaceFile(*path, after)) return fail(store::win32Error(e));
+      if (int e = store::replaceFile(*path, doc->bytes())) {
+        rd::profile::cache::forget();
+        return fail(store::win32Error(e));
       }
+      rd::profile::cache::written(*path);
     }
     if (key && value && rd::trace::enabled())
       rd::trace::event(std::string("ini write ") + section + " " + key + " " + rd::trace::quoted(value));
     return TRUE;
   } catch (const std::bad_alloc&) {
+    rd::profile::cache::forget();  // an edit may have stopped half way
     return fail(ERROR_NOT_ENOUGH_MEMORY);
   } catch (...) {
+    rd::profile::cache::forget();
     return fail(ERROR_ACCESS_DENIED);
   }
 }
