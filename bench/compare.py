@@ -661,28 +661,30 @@ def write_fsync_ms(folder, size):
 
 
 def catalogue(build, folder):
+    """LoadDiscInfo and CD Info's OK from rondisk-bench-profile, each in a process of its own
+    so that its memory is its own, beside writing and fsyncing a file of the same size."""
     binary = os.path.join(build, "rondisk-bench-profile")
     if not os.path.exists(binary):
         return None
-    out = os.path.join(folder, "profile.json")
-    subprocess.run([binary, "--benchmark_out=" + out, "--benchmark_out_format=json",
-                    "--benchmark_filter=LoadDiscInfo|CdInfoOk"], capture_output=True, env=dict(os.environ, TMPDIR=folder))
-    with open(out) as f:
-        data = json.load(f)
-    rows = {}
-    for b in data["benchmarks"]:
-        name = b["name"].split("/")[0].replace("BM_", "")
-        discs = int(b["name"].split("/")[1])
-        row = rows.setdefault(discs, {"discs": discs})
-        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        row[name + "_ms"] = b["real_time"] * unit
-        for k in ("first_read_ms", "file_mb", "peak_above_mb"):
-            if k in b:
-                row[(name + "_" + k) if k != "file_mb" else k] = b[k]
-    for row in rows.values():
-        size = int(row.get("file_mb", 0) * 1e6)
-        row["write_fsync_ms"] = write_fsync_ms(folder, max(size, 1))
-    return [rows[k] for k in sorted(rows)]
+    rows = []
+    for discs in (0, 5000, 50000):
+        row = {"discs": discs}
+        for name in ("LoadDiscInfo", "CdInfoOk"):
+            out = os.path.join(folder, "profile.json")
+            subprocess.run([binary, "--benchmark_out=" + out, "--benchmark_out_format=json",
+                            "--benchmark_filter=^BM_%s/%d$" % (name, discs)], capture_output=True,
+                           env=dict(os.environ, TMPDIR=folder))
+            with open(out) as f:
+                b = json.load(f)["benchmarks"][0]
+            unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+            row[name + "_ms"] = b["real_time"] * unit
+            row[name + "_peak_above_mb"] = b.get("peak_above_mb")
+            row["file_mb"] = b.get("file_mb", 0)
+            if name == "LoadDiscInfo":
+                row["first_read_ms"] = b.get("first_read_ms")
+        row["write_fsync_ms"] = write_fsync_ms(folder, max(int(row["file_mb"] * 1e6), 1))
+        rows.append(row)
+    return rows
 
 
 # ---------------------------------------------------------------- main
@@ -769,13 +771,13 @@ def main():
         print("%-10s start: %s samples lost" % ("", fmt(r["start_lost_samples"], 0)))
     if cat:
         print()
-        print("%-8s %8s %12s %12s %10s %12s %12s" % ("discs", "file MB", "1st read ms", "LoadDiscInfo", "CD Info OK",
-                                                      "write+fsync", "peak +MB"))
+        print("%-8s %8s %12s %14s %12s %12s %10s %10s" % ("discs", "file MB", "1st read ms", "LoadDiscInfo ms",
+                                                           "CD Info OK ms", "write+fsync", "read +MB", "OK +MB"))
         for c in cat:
-            print("%-8d %8.1f %12s %12s %10s %12s %12s" % (
-                c["discs"], c.get("file_mb", 0), fmt(c.get("LoadDiscInfo_first_read_ms"), 2),
-                fmt(c.get("LoadDiscInfo_ms"), 3), fmt(c.get("CdInfoOk_ms"), 2), fmt(c.get("write_fsync_ms"), 2),
-                fmt(c.get("CdInfoOk_peak_above_mb"), 1)))
+            print("%-8d %8.2f %12s %14s %12s %12s %10s %10s" % (
+                c["discs"], c.get("file_mb", 0), fmt(c.get("first_read_ms"), 2), fmt(c.get("LoadDiscInfo_ms"), 4),
+                fmt(c.get("CdInfoOk_ms"), 1), fmt(c.get("write_fsync_ms"), 1),
+                fmt(c.get("LoadDiscInfo_peak_above_mb"), 1), fmt(c.get("CdInfoOk_peak_above_mb"), 1)))
     with open(args.json, "w") as f:
         json.dump({"players": rows, "catalogue": cat}, f, indent=2)
     say("written: %s" % args.json)

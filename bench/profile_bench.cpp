@@ -1,0 +1,151 @@
+// The catalogue's cost: LoadDiscInfo's three reads and CD Info's OK, three writes, on
+// cdplayer.ini files of 0, 5,000 and 50,000 discs of 16 lines each, with the profile
+// functions as the program calls them. The disc looked up is the last one of the file.
+// Counters: file_mb, the file's size; first_read_ms, LoadDiscInfo when nothing is kept
+// yet; peak_above_mb, the highest resident size above the one before the file was read.
+//
+//   rondisk-bench-profile [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "measure.h"
+#include "platform/api/kernel.h"
+#include "platform/kernel/paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kGenres[] = {"Rock", "Jazz", "Classical", "Pop", "Blues", "Folk"};
+
+std::string discId(int n) {
+  char id[16];
+  std::snprintf(id, sizeof id, "%X", 0x1C0F5A3u + static_cast<unsigned>(n) * 7919u);
+  return id;
+}
+
+// A catalogue as the program and CD Player leave it: a header and 15 lines per disc.
+fs::path writeCatalogue(int discs) {
+  static fs::path dir;
+  if (dir.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "rondisk-bench-profile-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dir = pattern;
+    setenv("RONDISK_WINDIR", dir.c_str(), 1);
+    rd::paths::reset();
+  }
+  fs::path file = dir / "cdplayer.ini";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (int d = 0; d < discs; ++d) {
+    out << "[" << discId(d) << "]\r\nEntryType=1\r\nartist=The Artist of Disc " << d << "\r\ntitle=Album Number "
+        << d << "\r\nnumtracks=11\r\nGenre=" << kGenres[d % 6] << "\r\n";
+    for (int t = 0; t < 10; ++t) out << t << "=Song " << t + 1 << " of disc " << d << "\r\n";
+  }
+  return file;
+}
+
+void loadDiscInfo(const std::string& id) {
+  char value[255];
+  GetPrivateProfileStringA(id.c_str(), "title", "none", value, 255, "cdplayer.ini");
+  benchmark::DoNotOptimize(value);
+  GetPrivateProfileStringA(id.c_str(), "artist", "none", value, 255, "cdplayer.ini");
+  GetPrivateProfileStringA(id.c_str(), "Genre", "Rock", value, 255, "cdplayer.ini");
+  benchmark::DoNotOptimize(value);
+}
+
+void forgetKept() { WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini"); }
+
+// The memory a figure's first run took: the allocator keeps what the runs before freed, so
+// that the later runs of a benchmark take nothing more from the system.
+double firstOf(const std::string& what, int discs, double value) {
+  static std::map<std::string, double> first;
+  return first.try_emplace(what + std::to_string(discs), value).first->second;
+}
+
+double millisSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_LoadDiscInfo(benchmark::State& state) {
+  int discs = static_cast<int>(state.range(0));
+  fs::path file = writeCatalogue(discs);
+  std::string id = discId(discs > 0 ? discs - 1 : 0);
+  forgetKept();
+  double baseline = bench::residentMegabytes("VmRSS");
+  bench::Measure peak;
+  auto t0 = std::chrono::steady_clock::now();
+  loadDiscInfo(id);
+  state.counters["first_read_ms"] = millisSince(t0);
+  state.counters["peak_above_mb"] = firstOf("load", discs, peak.stop().peakMegabytes - baseline);
+  state.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / 1e6;
+  for (auto _ : state) loadDiscInfo(id);
+}
+BENCHMARK(BM_LoadDiscInfo)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_CdInfoOk(benchmark::State& state) {
+  int discs = static_cast<int>(state.range(0));
+  fs::path file = writeCatalogue(discs);
+  std::string id = discId(discs > 0 ? discs - 1 : 0);
+  forgetKept();
+  double baseline = bench::residentMegabytes("VmRSS");
+  bench::Measure peak;
+  loadDiscInfo(id);  // the player has read the disc's entry before the dialog opens
+  int round = 0;
+  for (auto _ : state) {
+    // Values that differ each time, so that every write changes the file.
+    std::string n = std::to_string(round++ % 2);
+    WritePrivateProfileStringA(id.c_str(), "title", ("Album Number " + n).c_str(), "cdplayer.ini");
+    WritePrivateProfileStringA(id.c_str(), "artist", ("The Artist " + n).c_str(), "cdplayer.ini");
+    WritePrivateProfileStringA(id.c_str(), "Genre", kGenres[round % 6], "cdplayer.ini");
+  }
+  state.counters["peak_above_mb"] = firstOf("ok", discs, peak.stop().peakMegabytes - baseline);
+  state.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+BENCHMARK(BM_CdInfoOk)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The single calls, each on its own.
+void BM_GetPrivateProfileString(benchmark::State& state) {
+  int discs = static_cast<int>(state.range(0));
+  writeCatalogue(discs);
+  std::string id = discId(discs / 2);
+  char value[255];
+  for (auto _ : state) {
+    GetPrivateProfileStringA(id.c_str(), "title", "none", value, 255, "cdplayer.ini");
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_GetPrivateProfileString)->Arg(0)->Arg(5000)->Arg(50000);
+
+void BM_GetPrivateProfileStringCold(benchmark::State& state) {
+  int discs = static_cast<int>(state.range(0));
+  writeCatalogue(discs);
+  std::string id = discId(discs / 2);
+  char value[255];
+  for (auto _ : state) {
+    forgetKept();
+    GetPrivateProfileStringA(id.c_str(), "title", "none", value, 255, "cdplayer.ini");
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_GetPrivateProfileStringCold)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_WritePrivateProfileString(benchmark::State& state) {
+  int discs = static_cast<int>(state.range(0));
+  writeCatalogue(discs);
+  std::string id = discId(discs / 2);
+  int round = 0;
+  for (auto _ : state)
+    WritePrivateProfileStringA(id.c_str(), "title", (round++ % 2) ? "one" : "two", "cdplayer.ini");
+}
+BENCHMARK(BM_WritePrivateProfileString)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
