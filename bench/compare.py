@@ -317,14 +317,11 @@ class XInput:
         self.xtst = ctypes.CDLL("libXtst.so.6")
         self.x11.XOpenDisplay.restype = ctypes.c_void_p
         self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.dpy = self.x11.XOpenDisplay(display.encode())
 
-    def click(self, x, y):
-        """The time of the button's release, when a button acts."""
-        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+    def click(self):
+        """A click where the pointer is; the time of the button's release, when a button acts."""
         self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
         self.x11.XFlush(self.dpy)
         time.sleep(0.02)
@@ -389,24 +386,34 @@ class Rondisk(Player):
         return self.proc
 
     def _click(self, x, y):
-        if not hasattr(self, "origin") or self.origin[0] != self.proc.pid:
-            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
-                                     env=self.session.env, capture_output=True, text=True).stdout.split()
-            if not windows:
-                return None
-            # Where the window's origin is on the screen: the pointer put there says.
-            shell = subprocess.run(["xdotool", "mousemove", "--window", windows[-1], "0", "0", "getmouselocation",
-                                    "--shell"], env=self.session.env, capture_output=True, text=True).stdout
-            geometry = dict(line.split("=", 1) for line in shell.split())
-            self.origin = (self.proc.pid, int(geometry["X"]), int(geometry["Y"]))
-        return self.session.input.click(self.origin[1] + x, self.origin[2] + y)
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                                 env=self.session.env, capture_output=True, text=True).stdout.split()
+        if not windows:
+            return None
 
-    # The transport buttons, in the dialog's pixels (dialog units times 6/4 and 13/8).
+        def geometry(window):
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.session.env,
+                                   capture_output=True, text=True).stdout
+            g = dict(line.split("=", 1) for line in shell.split())
+            return int(g.get("WIDTH", 0)), int(g.get("HEIGHT", 0))
+
+        # The player's window, not a tray icon's or a tip's; the button where it stands in
+        # the window as laid out (a fraction of its width and height).
+        player = max(windows, key=lambda w: geometry(w)[0] * geometry(w)[1])
+        width, height = geometry(player)
+        # The pointer goes to the button first, as a hand moves before it clicks; only the
+        # click is timed.
+        subprocess.run(["xdotool", "mousemove", "--window", player, str(int(x * width)), str(int(y * height))],
+                       env=self.session.env)
+        time.sleep(0.2)
+        return self.session.input.click()
+
+    # The transport buttons, as fractions of the client area (425 by 47 pixels).
     def stop(self):
-        return self._click(215, 13)
+        return self._click(253 / 425, 15 / 47)
 
     def play(self):
-        return self._click(184, 13)
+        return self._click(215 / 425, 15 / 47)
 
 
 class Mpv(Player):

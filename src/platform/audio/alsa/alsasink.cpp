@@ -17,7 +17,7 @@ namespace {
 
 // The buffer: what a play that follows has to start in without a gap, and what a stop
 // would leave to be heard if it did not drop it.
-constexpr unsigned kLatencyMicros = 150000;
+constexpr unsigned kLatencyMicros = 200000;
 // The stream starts with the first chunk a play writes rather than with a full buffer.
 constexpr snd_pcm_uframes_t kStartFrames = 1;
 // A wait that nothing ends looks at the stream again after this long.
@@ -41,6 +41,34 @@ void routeAlsaMessages() {
   std::call_once(once, [] { snd_lib_error_set_handler(alsaMessage); });
 }
 
+// CD audio in a buffer of two periods: the writer, and a sound server behind the device,
+// wake once a period, and the stream starts with the first samples written.
+int setUp(snd_pcm_t* pcm) {
+  snd_pcm_hw_params_t* hw = nullptr;
+  snd_pcm_hw_params_alloca(&hw);
+  unsigned buffer = kLatencyMicros, period = kLatencyMicros / 2;
+  int rc = 0;
+  if ((rc = snd_pcm_hw_params_any(pcm, hw)) < 0 ||
+      (rc = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
+      (rc = snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE)) < 0 ||
+      (rc = snd_pcm_hw_params_set_channels(pcm, hw, kChannels)) < 0 ||
+      (rc = snd_pcm_hw_params_set_rate_resample(pcm, hw, 1)) < 0 ||
+      (rc = snd_pcm_hw_params_set_rate(pcm, hw, kSampleRate, 0)) < 0 ||
+      (rc = snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer, nullptr)) < 0 ||
+      (rc = snd_pcm_hw_params_set_period_time_near(pcm, hw, &period, nullptr)) < 0 ||
+      (rc = snd_pcm_hw_params(pcm, hw)) < 0)
+    return rc;
+  snd_pcm_uframes_t periodFrames = 0;
+  snd_pcm_hw_params_get_period_size(hw, &periodFrames, nullptr);
+  snd_pcm_sw_params_t* sw = nullptr;
+  snd_pcm_sw_params_alloca(&sw);
+  if ((rc = snd_pcm_sw_params_current(pcm, sw)) < 0 ||
+      (rc = snd_pcm_sw_params_set_start_threshold(pcm, sw, kStartFrames)) < 0 ||
+      (rc = snd_pcm_sw_params_set_avail_min(pcm, sw, periodFrames)) < 0 || (rc = snd_pcm_sw_params(pcm, sw)) < 0)
+    return rc;
+  return 0;
+}
+
 // The PCM set up for CD audio; nullptr, with `error`, when it cannot be.
 snd_pcm_t* openPcm(const std::string& device, std::string& error) {
   routeAlsaMessages();
@@ -51,8 +79,7 @@ snd_pcm_t* openPcm(const std::string& device, std::string& error) {
     error = libmsg::withLast("cannot open the ALSA device \"" + device + "\": " + snd_strerror(rc), "ALSA");
     return nullptr;
   }
-  rc = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, kChannels, kSampleRate,
-                          1, kLatencyMicros);
+  rc = setUp(pcm);
   if (rc < 0) {
     error = libmsg::withLast("the ALSA device \"" + device + "\" does not play 16-bit stereo at 44.1 kHz: " +
                                  snd_strerror(rc),
@@ -60,10 +87,6 @@ snd_pcm_t* openPcm(const std::string& device, std::string& error) {
     snd_pcm_close(pcm);
     return nullptr;
   }
-  snd_pcm_sw_params_t* sw = nullptr;
-  snd_pcm_sw_params_alloca(&sw);
-  if (snd_pcm_sw_params_current(pcm, sw) == 0 && snd_pcm_sw_params_set_start_threshold(pcm, sw, kStartFrames) == 0)
-    snd_pcm_sw_params(pcm, sw);  // else the stream starts with a full buffer, a little later
   return pcm;
 }
 
