@@ -223,3 +223,37 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
     EXPECT_EQ(drive->sink()->name(), "null");
   }
 }
+
+// Opened as the drive opens, the sink is the one the first play uses, and an open that
+// failed is said by that play, as one made at the play would be.
+TEST_F(CdioTest, SinkOpenedEarlyServesTheFirstPlay) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the open fails" : "the open succeeds");
+    std::atomic<int> opens{0};
+    std::vector<std::uint8_t> got;
+    rd::mci::CdioDriveOptions options;
+    options.openSinkEarly = true;
+    options.openSink = [&](std::string& error) -> std::unique_ptr<rd::audio::Sink> {
+      if (opens++ == 0 && fails) {
+        error = "the test's sound server is away";
+        return nullptr;
+      }
+      return std::make_unique<MemorySink>(ByteOrder::Little, &got);
+    };
+    auto drive = open(image, options);
+    ASSERT_TRUE(drive);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(drive->play(150, 170, pump.recorder(drive)), fails ? MCIERR_HARDWARE : 0u);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(said, fails ? "rondisk: cannot play: the test's sound server is away\n" : "");
+    if (fails) {
+      ASSERT_EQ(drive->play(150, 170, pump.recorder(drive)), 0u) << "the next play opens it afresh";
+      EXPECT_EQ(opens, 2);
+    }
+    pump.ends.clear();
+    ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+    EXPECT_TRUE(got == image.bytes(150, 170));
+  }
+}

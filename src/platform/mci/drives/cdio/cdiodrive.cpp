@@ -60,6 +60,12 @@ std::shared_ptr<CdioDrive> CdioDrive::open(const std::string& path, CdioDriveOpt
     if (!self->image_) handle->mediaChanged();  // forget a change from before we looked
     self->handle_ = std::move(handle);
   }
+  if (self->options_.openSinkEarly)
+    self->early_ = std::async(std::launch::async, [open = self->options_.openSink] {
+      Opened opened;
+      opened.sink = open(opened.error);
+      return opened;
+    });
   return self;
 }
 
@@ -131,7 +137,13 @@ MCIERROR CdioDrive::closeDoor() {
 MCIERROR CdioDrive::ensureSink() {
   if (sink_) return 0;
   std::string error;
-  sink_ = options_.openSink(error);
+  if (early_.valid()) {
+    Opened opened = early_.get();
+    sink_ = std::move(opened.sink);
+    error = std::move(opened.error);
+  } else {
+    sink_ = options_.openSink(error);
+  }
   if (sink_) return 0;
   if (options_.nullSinkFallback) {
     warnOnce("audio-fallback", "no sound device (" + error + "); the demo disc plays into the null sink");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct CdioDriveOptions {
   // When the sink cannot be opened, play into the null sink (the demo disc) instead of
   // failing the play.
   bool nullSinkFallback = false;
+  // Open the sink on a thread of its own as the drive opens, for the first play to find
+  // it open: a sound server takes a while to answer, and the window waits for that play.
+  bool openSinkEarly = false;
 };
 
 class CdioDrive final : public CdDrive {
@@ -86,6 +90,11 @@ class CdioDrive final : public CdDrive {
   mutable std::optional<TableOfContents> toc_;
   mutable std::unique_ptr<cdio::SectorReader> reader_;
   mutable std::optional<Millis> lastProbe_;
+  struct Opened {
+    std::unique_ptr<audio::Sink> sink;
+    std::string error;
+  };
+  std::future<Opened> early_;  // the sink opening ahead of the first play
   std::unique_ptr<audio::Sink> sink_;
   std::unique_ptr<Play> play_;
   std::unique_ptr<cdio::Playback> tail_;  // the thread of the last play that reached its end

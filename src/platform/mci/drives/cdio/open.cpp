@@ -25,6 +25,7 @@ std::shared_ptr<CdioDrive> openDemoDrive(std::string& error) {
   if (!cue) return nullptr;
   CdioDriveOptions options;
   options.nullSinkFallback = true;
+  options.openSinkEarly = true;
   return CdioDrive::open(cue->string(), std::move(options), error);
 }
 

@@ -21,12 +21,14 @@ void simulatedDemo(DriveChoice& choice) {
 #ifdef RONDISK_HAVE_CDIO
 
 DriveChoice chooseDrive() {
+  CdioDriveOptions options;
+  options.openSinkEarly = true;
   const char* env = std::getenv("RONDISK_DRIVE");
   std::string wanted = env ? env : "";
   DriveChoice choice;
   std::string error;
   if (!wanted.empty() && wanted != "demo") {
-    if (auto drive = CdioDrive::open(wanted, {}, error)) {
+    if (auto drive = CdioDrive::open(wanted, options, error)) {
       choice.description = (drive->isImage() ? "the disc image " : "the CD drive ") + wanted;
       choice.drive = std::move(drive);
       return choice;
@@ -35,7 +37,7 @@ DriveChoice chooseDrive() {
   } else if (wanted.empty()) {
     std::string system = cdio::systemDrivePath();
     if (!system.empty()) {
-      if (auto drive = CdioDrive::open(system, {}, error)) {
+      if (auto drive = CdioDrive::open(system, options, error)) {
         choice.description = "the CD drive " + system;
         choice.drive = std::move(drive);
         return choice;
