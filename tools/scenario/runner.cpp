@@ -215,7 +215,11 @@ void Runner::fail(const Line& line, const std::string& why) {
 
 void Runner::abortLine(const Line& line, const std::string& why, int code) {
   std::printf("%s %s: %s\n", code == 2 ? "ERROR" : "FAIL", script_.at(line.number).c_str(), why.c_str());
-  if (code == 1) ++failures_;
+  // An action the user could not do is a check that failed: the summary counts it as both.
+  if (code == 1) {
+    ++failures_;
+    ++expects_;
+  }
   if (code == 2) {
     std::fflush(stdout);
     _exit(2);
