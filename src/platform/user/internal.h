@@ -24,6 +24,8 @@ HWND topLevelOf(HWND hwnd);
 // and the system menu reach a minimised window). When not, `why` says what stands in
 // the way ("player is disabled").
 bool reachable(HWND hwnd, std::string* why = nullptr, bool evenMinimised = false);
+// A control's name in transcript lines, by its id (setControlNamer in view.h).
+std::string controlName(HWND control);
 
 // The state of a window of a built-in class, or null for a window of another class.
 template <class State>
