@@ -204,6 +204,7 @@ Result taskbarClick(HWND window) {
 Result systemMenuChoice(HWND window, UINT command) {
   if (Result r = canReach(window, true); !r) return r;
   HMENU menu = rd::user::systemMenuOf(window, true);
+  rd::user::setSystemMenuStates(menu);  // it opens before the user chooses
   for (const auto& item : rd::user::menuItems(menu)) {
     if (item.separator || item.id != command) continue;
     if (item.grayed) return refused("system menu item " + std::to_string(command) + " is greyed");
