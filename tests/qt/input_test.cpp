@@ -138,6 +138,15 @@ TEST(Keyboard, TheGenreBoxTakesTheKeysOfADropDownList) {
             "Down moves the selection, and the list highlights it"),
       act([dropped] {
         savePicture(rd::qt::grabWindow(windowNamed("discinfo")), "discinfo-genre-keys");
+        // A real keyboard's key is checked for shortcuts first, in the list itself: Qt's
+        // list would close on it before the platform heard of the key.
+        for (int k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F4}) {
+          QWidget* list = dropped();
+          ASSERT_NE(list, nullptr) << "the list closed on the shortcut check of a key";
+          QKeyEvent check(QEvent::ShortcutOverride, k, Qt::NoModifier);
+          QApplication::sendEvent(list->findChild<QAbstractItemView*>(), &check);
+        }
+        ASSERT_NE(dropped(), nullptr) << "the list closed on the shortcut check of a key";
         QTest::keyClick(dropped(), Qt::Key_Escape);
       }),
       until([&] { return !dropped() && rd::user::selectedLine(genre()) == jazz; },
