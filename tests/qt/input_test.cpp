@@ -1,6 +1,7 @@
 // What the user does on the Qt screen reaches the platform as the same reports the
 // headless screen gives: keys, typed characters, clicks and double clicks on the track
 // list, the close box, the minimise box and the taskbar, and the system menu's keys.
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
@@ -91,6 +92,83 @@ TEST(Keyboard, AltAndAMnemonicClicksTheControl) {
       act([] { key(Qt::Key_O, Qt::AltModifier); }),
   });
   EXPECT_TRUE(session.sawEvent("dialog end player IDOK"));
+}
+
+TEST(Keyboard, AltAndACharacterThatIsNoLetterClicksTheControl) {
+  Session session;
+  session.run({
+      playerShows(),
+      act([] { QTest::keyClick(QApplication::focusWidget(), '?', Qt::AltModifier); }),
+      until([] { return shows("about"); }, "Alt+? presses the ? button, which opens About"),
+      act([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }),
+      playerShows(),
+      act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+  });
+  EXPECT_TRUE(session.sawEvent("dialog end about IDCANCEL"));
+}
+
+// The genre box's keys reach the platform whether its list is dropped or not; the list
+// drops, highlights and closes as the platform's does.
+TEST(Keyboard, TheGenreBoxTakesTheKeysOfADropDownList) {
+  Session session;
+  session.catalogue("A", "B", "Jazz");
+  int jazz = -1;
+  auto genre = [] { return control("discinfo", IDC_GENRE); };
+  auto dropped = [genre] { return rd::qt::comboPopupOf(genre()); };
+  auto highlighted = [dropped](int line) {
+    auto* view = dropped() ? dropped()->findChild<QAbstractItemView*>() : nullptr;
+    return view && view->currentIndex().row() == line;
+  };
+  session.run({
+      playerShows(),
+      act([] { key(Qt::Key_Space, Qt::AltModifier); }),
+      until([] { return rd::qt::openMenu() != nullptr; }, "the system menu opens"),
+      act([] { EXPECT_TRUE(chooseInMenu("&Set Artist and Album name")); }),
+      until([] { return shows("discinfo"); }, "CD Info opens"),
+      act([] { key(Qt::Key_Tab); }),
+      act([] { key(Qt::Key_Tab); }),
+      until([genre] { return GetFocus() == genre(); }, "Tab, Tab: the genre box"),
+      act([&] {
+        jazz = rd::user::selectedLine(genre());
+        key(Qt::Key_F4);
+      }),
+      until([dropped] { return dropped() != nullptr; }, "F4 drops the list"),
+      act([dropped] { QTest::keyClick(dropped(), Qt::Key_Down); }),
+      until([&] { return rd::user::selectedLine(genre()) == jazz + 1 && highlighted(jazz + 1); },
+            "Down moves the selection, and the list highlights it"),
+      act([dropped] {
+        savePicture(rd::qt::grabWindow(windowNamed("discinfo")), "discinfo-genre-keys");
+        // A real keyboard's key is checked for shortcuts first, in the list itself: Qt's
+        // list would close on it before the platform heard of the key.
+        for (int k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F4}) {
+          QWidget* list = dropped();
+          ASSERT_NE(list, nullptr) << "the list closed on the shortcut check of a key";
+          QKeyEvent check(QEvent::ShortcutOverride, k, Qt::NoModifier);
+          QApplication::sendEvent(list->findChild<QAbstractItemView*>(), &check);
+        }
+        ASSERT_NE(dropped(), nullptr) << "the list closed on the shortcut check of a key";
+        QTest::keyClick(dropped(), Qt::Key_Escape);
+      }),
+      until([&] { return !dropped() && rd::user::selectedLine(genre()) == jazz; },
+            "Esc closes the list and puts back the genre"),
+      act([] {
+        EXPECT_TRUE(activeIs("discinfo"));
+        key(Qt::Key_Down, Qt::AltModifier);
+      }),
+      until([dropped] { return dropped() != nullptr; }, "Alt+Down drops the list"),
+      act([dropped] { QTest::keyClick(dropped(), Qt::Key_End); }),
+      until([&] { return highlighted(144); }, "End: the last genre"),
+      act([dropped] { QTest::keyClick(dropped(), Qt::Key_Return); }),
+      until([&] { return !dropped(); }, "Enter takes it"),
+      act([genre] {
+        EXPECT_TRUE(activeIs("discinfo"));
+        EXPECT_EQ(rd::user::selectedLine(genre()), 144);
+        key(Qt::Key_Escape);
+      }),
+      playerShows(),
+      act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+  });
+  EXPECT_TRUE(session.sawEvent("dialog end discinfo IDCANCEL"));
 }
 
 TEST(Mouse, ADoubleClickOnALineIsReportedOnceAndASingleClickAlone) {

@@ -200,10 +200,10 @@ TEST_F(MouseTest, AComboBoxDropsOnItsBoxAndPicksFromItsList) {
   EXPECT_TRUE(rd::user::comboDropped(combo));
   EXPECT_EQ(GetCapture(), combo);
   EXPECT_EQ(heard(kCombo), std::vector<int>{CBN_DROPDOWN});
-  clickAt({10, 10});
+  clickAt({10, 10});  // on the box again: the highlighted entry is taken
   EXPECT_FALSE(rd::user::comboDropped(combo));
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(heard(kCombo), std::vector<int>{CBN_CLOSEUP});
+  EXPECT_EQ(heard(kCombo), (std::vector<int>{CBN_SELENDOK, CBN_CLOSEUP}));
 
   // Dropped and scrolled to d: the second line of the list is e.
   clickAt({10, 10});
@@ -217,11 +217,11 @@ TEST_F(MouseTest, AComboBoxDropsOnItsBoxAndPicksFromItsList) {
   EXPECT_EQ(rd::user::selectedLine(combo), 4);
   EXPECT_EQ(GetCapture(), nullptr);
 
-  // A press below the dropped list closes it and picks nothing.
+  // A press below the dropped list cancels it and picks nothing.
   clickAt({10, 10});
   heard(kCombo);
   clickAt({10, 21 + 5 * 13 + 1});
-  EXPECT_EQ(heard(kCombo), std::vector<int>{CBN_CLOSEUP});
+  EXPECT_EQ(heard(kCombo), (std::vector<int>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
   EXPECT_EQ(rd::user::selectedLine(combo), 4);
 }
 

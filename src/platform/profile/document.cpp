@@ -1,20 +1,9 @@
 #include "platform/profile/document.h"
 
+#include "platform/base/letters.h"
+
 namespace rd::profile {
 namespace {
-
-// Lower case in Windows-1252: ASCII, the Latin-1 letters and the few extra pairs.
-unsigned char fold(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x8A: return 0x9A;  // S caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z caron
-    case 0x9F: return 0xFF;  // Y diaeresis
-    default: return c;
-  }
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -34,7 +23,7 @@ bool containsName(const std::vector<std::string>& names, std::string_view name) 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+    if (lowerCase1252(static_cast<unsigned char>(a[i])) != lowerCase1252(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 

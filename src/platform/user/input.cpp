@@ -141,23 +141,34 @@ Result typeText(HWND edit, const std::string& text) {
   return {};
 }
 
+Result press(HWND window, const Keystroke& given) {
+  if (Result r = canReach(window); !r) return r;
+  Keystroke stroke = given;
+  if (!stroke.vk && stroke.typed) {
+    rd::user::CharacterKey k = rd::user::keyOfCharacter(stroke.typed);
+    stroke.vk = k.vk;
+    stroke.shift = stroke.shift || k.shift;
+  }
+  rd::user::KeyModifiers held{stroke.shift, stroke.alt};
+  // A repeat count of one; with Alt the context bit; a release has the previous state and
+  // transition bits set.
+  LPARAM context = 1 | (stroke.alt ? LPARAM{1} << 29 : 0);
+  LPARAM release = context | (LPARAM{3} << 30);
+  rd::user::postKey(stroke.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, stroke.vk, context, held);
+  if (stroke.typed)
+    rd::user::postKey(stroke.alt ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(stroke.typed), context, held);
+  rd::user::postKey(stroke.alt ? WM_SYSKEYUP : WM_KEYUP, stroke.vk, release, held);
+  return {};
+}
+
 Result key(HWND window, UINT vk, bool shift) {
-  if (Result r = canReach(window); !r) return r;
-  PostMessageA(rd::user::kKeyboard, WM_KEYDOWN, vk, shift ? 1 : 0);
-  return {};
+  bool types = vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_SPACE || vk == VK_BACK;
+  return press(window, Keystroke{vk, types ? static_cast<char>(vk) : '\0', shift, false});
 }
 
-Result altKey(HWND window, char letter) {
-  if (Result r = canReach(window); !r) return r;
-  PostMessageA(rd::user::kKeyboard, WM_SYSCHAR, static_cast<unsigned char>(letter), 0x20000000);
-  return {};
-}
+Result character(HWND window, char c) { return press(window, Keystroke{0, c, false, false}); }
 
-Result character(HWND window, char c) {
-  if (Result r = canReach(window); !r) return r;
-  PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
-  return {};
-}
+Result altKey(HWND window, char c) { return press(window, Keystroke{0, c, false, true}); }
 
 Result activate(HWND window) {
   if (Result r = canReach(window); !r) return r;
@@ -193,6 +204,7 @@ Result taskbarClick(HWND window) {
 Result systemMenuChoice(HWND window, UINT command) {
   if (Result r = canReach(window, true); !r) return r;
   HMENU menu = rd::user::systemMenuOf(window, true);
+  rd::user::setSystemMenuStates(menu);  // it opens before the user chooses
   for (const auto& item : rd::user::menuItems(menu)) {
     if (item.separator || item.id != command) continue;
     if (item.grayed) return refused("system menu item " + std::to_string(command) + " is greyed");

@@ -36,10 +36,22 @@ Result clickLine(HWND list, int line, bool doubleClick);
 Result pickEntry(HWND combo, int index);
 Result typeText(HWND edit, const std::string& text);
 
-// A key on a top-level window: VK_RETURN, VK_ESCAPE, VK_TAB, VK_F1, or Alt + a letter.
+// A key pressed and let go on a top-level window, delivered to the window with the focus
+// as a keyboard delivers it: WM_KEYDOWN, then WM_CHAR with the character it types (when it
+// types one), then WM_KEYUP; with Alt held WM_SYSKEYDOWN, WM_SYSCHAR and WM_SYSKEYUP.
+struct Keystroke {
+  UINT vk = 0;     // 0: the key that types `typed` (on a US keyboard, Shift as it needs)
+  char typed = 0;  // 0: the key types nothing (an arrow, F4)
+  bool shift = false;
+  bool alt = false;
+};
+Result press(HWND window, const Keystroke& stroke);
+// The same for a virtual key (typing what Enter, Esc, Tab, Space and Backspace type), for
+// a character typed on its own key, and for Alt held with a character's key (Alt+Space
+// asks for the system menu).
 Result key(HWND window, UINT vk, bool shift = false);
-Result altKey(HWND window, char letter);
 Result character(HWND window, char c);
+Result altKey(HWND window, char c);
 // The window manager activated a top-level window.
 Result activate(HWND window);
 Result closeBox(HWND window);

@@ -24,6 +24,8 @@ HWND topLevelOf(HWND hwnd);
 // and the system menu reach a minimised window). When not, `why` says what stands in
 // the way ("player is disabled").
 bool reachable(HWND hwnd, std::string* why = nullptr, bool evenMinimised = false);
+// A control's name in transcript lines, by its id (setControlNamer in view.h).
+std::string controlName(HWND control);
 
 // The state of a window of a built-in class, or null for a window of another class.
 template <class State>
@@ -129,6 +131,11 @@ void leaveMenuLoop(HMENU menu);
 // System menus (menus.cpp).
 HMENU systemMenuOf(HWND hwnd, bool createMissing);
 void destroyMenusOf(HWND hwnd);
+// As a system menu opens, its standard items greyed as the window stands now: Restore
+// unless minimised or maximised, Move while maximised, Size without a sizing border or
+// while minimised or maximised, Minimize and Maximize without their box or while already
+// so. Nothing for another menu.
+void setSystemMenuStates(HMENU menu);
 // The modal menu loop (menus.cpp); returns the command chosen or 0.
 UINT runMenuLoop(HMENU menu, int x, int y, UINT flags, HWND owner);
 // The user's choice in the menu on top (0: dismissed); false with the reason if impossible.

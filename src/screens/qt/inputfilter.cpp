@@ -55,8 +55,11 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
   QEvent::Type type = event->type();
   bool mouse = isMouse(type);
   bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  // A key's shortcut check comes before the key itself: no widget may act on it (a
+  // dropped list would close itself on Esc, Enter or F4).
   bool other = type == QEvent::Wheel || type == QEvent::ContextMenu || type == QEvent::InputMethod ||
-               type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+               type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop ||
+               type == QEvent::ShortcutOverride;
   if (!mouse && !key && !other) return false;
   if (insideMenu(widget)) return false;
   TopWindow* top = topOf(widget);
