@@ -67,7 +67,10 @@ WidgetScreen* WidgetScreen::current() { return instance; }
 
 void WidgetScreen::changed(HWND window, Change what) {
   if (what == Change::Destroyed) {
+    bool wasTop = top(window) != nullptr;
     drop(window);
+    // A tray icon its window left behind goes with the window.
+    if (wasTop) tray_->update();
     return;
   }
   dirty_[window] |= bit(what);
