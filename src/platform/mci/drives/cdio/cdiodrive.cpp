@@ -133,11 +133,11 @@ MCIERROR CdioDrive::ensureSink() {
   sink_ = options_.openSink(error);
   if (sink_) return 0;
   if (options_.nullSinkFallback) {
-    warnOnce("audio-fallback", "no sound device (" + error + "); the demo disc plays into the null sink");
+    noticeOnce("audio-fallback", "Rondisk: no sound", "no sound device (" + error + "); the demo disc plays into the null sink");
     sink_ = std::make_unique<audio::NullSink>();
     return 0;
   }
-  warnOnce("audio:" + error, "cannot play: " + error);
+  noticeOnce("audio:" + error, "Rondisk: no sound", "cannot play: " + error);
   return MCIERR_HARDWARE;
 }
 
