@@ -112,6 +112,9 @@ pid_t DesktopSession::start(const std::vector<std::string>& extra, const std::ve
                                "RONDISK_REGISTRY=" + d + "/registry.reg",
                                "RONDISK_AUDIO=wav:" + d + "/out.wav",
                                "DBUS_SESSION_BUS_ADDRESS=" + (bus_.empty() ? "unix:path=" + d + "/no-bus" : bus_)};
+  // The sanitizer build's settings go along.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* v = getenv(name)) env.push_back(std::string(name) + "=" + v);
   env.insert(env.end(), extra.begin(), extra.end());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
