@@ -65,6 +65,26 @@ appstreamcli validate --no-net "$metainfo" >"$dir/appstream.log" 2>&1 || { cat "
 "$program/rondisk-helpviewer" --version | grep -q "Rondisk 3.0" || fail "rondisk-helpviewer --version"
 echo "the install tree is complete and valid"
 
+# The Debian package: the same tree under /usr, with every runtime dependency named.
+if command -v dpkg-deb >/dev/null && command -v cpack >/dev/null; then
+  cpack -G DEB -B "$dir/package" --config "$build/CPackConfig.cmake" >"$dir/cpack.log" 2>&1 ||
+    { cat "$dir/cpack.log"; fail "cpack"; }
+  deb=$(ls "$dir"/package/rondisk_*.deb 2>/dev/null | head -1)
+  [ -n "$deb" ] || fail "cpack made no rondisk_VERSION_ARCH.deb"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  font=$(sed -n 's/^RONDISK_FONT_PACKAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
+  for package in libqt6widgets6 libqt6dbus6 libcdio19 libcdio-paranoia2 libasound2 zlib1g "$font"; do
+    grep -qw -- "$package" <<<"$depends" || fail "the package does not depend on $package: $depends"
+  done
+  dpkg-deb -x "$deb" "$dir/unpacked"
+  [ "$(readlink "$dir/unpacked/usr/bin/rondisk")" = "../libexec/rondisk/rondisk" ] || fail "the package's bin/rondisk"
+  grep -qx "Path=/usr/libexec/rondisk" "$dir/unpacked/usr/share/applications/rondisk.desktop" ||
+    fail "the package's menu entry does not start in /usr/libexec/rondisk"
+  grep -qx "Exec=/usr/bin/rondisk %u" "$dir/unpacked/usr/share/applications/rondisk.desktop" ||
+    fail "the package's menu entry does not start /usr/bin/rondisk"
+  echo "the package is $(basename "$deb")"
+fi
+
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
