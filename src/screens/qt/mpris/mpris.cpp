@@ -188,7 +188,10 @@ class MprisObject final : public QDBusVirtualObject {
   QVariantMap last_;
 };
 
-Mpris::Mpris() = default;
+Mpris::Mpris() {
+  nextLook_.setSingleShot(true);
+  QObject::connect(&nextLook_, &QTimer::timeout, [this] { look(); });
+}
 
 Mpris::~Mpris() {
   if (!object_) return;
@@ -211,6 +214,16 @@ void Mpris::update() {
     }
     object_ = std::move(object);
   }
+  if (sinceLook_.isValid() && sinceLook_.elapsed() < kLookMillis) {
+    if (!nextLook_.isActive()) nextLook_.start(static_cast<int>(kLookMillis - sinceLook_.elapsed()));
+    return;
+  }
+  look();
+}
+
+void Mpris::look() {
+  if (!object_) return;
+  sinceLook_.start();
   object_->announce(QDBusConnection::sessionBus());
 }
 

@@ -4,6 +4,8 @@
 // player runs on without it and without a word.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 
 namespace rd::qt {
@@ -18,12 +20,18 @@ class Mpris {
   Mpris& operator=(const Mpris&) = delete;
 
   // From the screen's wait: claims the bus name once this is the first copy, and tells
-  // the bus what changed since the last call.
+  // the bus what changed since the last look. A look (which asks the drive) is taken at
+  // most every kLookMillis; a change in between is told when that time is up.
   void update();
 
  private:
+  static constexpr int kLookMillis = 200;
+  void look();
+
   bool tried_ = false;
   std::unique_ptr<MprisObject> object_;
+  QElapsedTimer sinceLook_;
+  QTimer nextLook_;
 };
 
 }  // namespace rd::qt
