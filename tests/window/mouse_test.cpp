@@ -177,6 +177,39 @@ TEST_F(MouseTest, APressIsRefusedWhereTheUserCannotReach) {
   }
 }
 
+// The desktop's media keys press a button wherever its window is, but not past a dialog
+// that disabled it.
+TEST_F(MouseTest, ARemoteClickReachesHiddenAndMinimisedWindowsButNoDisabledOne) {
+  struct Case {
+    const char* what;
+    std::function<void(bool)> make;
+    const char* refusal;  // none: clicked
+  };
+  const Case cases[] = {
+      {"a shown dialog", [](bool) {}, nullptr},
+      {"a hidden dialog", [&](bool on) { ShowWindow(dlg_, on ? SW_HIDE : SW_SHOW); }, nullptr},
+      {"a minimised dialog", [&](bool on) { ShowWindow(dlg_, on ? SW_MINIMIZE : SW_RESTORE); }, nullptr},
+      {"a disabled dialog", [&](bool on) { EnableWindow(dlg_, on ? FALSE : TRUE); }, "test is disabled"},
+      {"a disabled button", [&](bool on) { EnableWindow(item(kPush), on ? FALSE : TRUE); }, "BUTTON#10 is disabled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(true);
+    rd::input::Result r = rd::input::remoteClick(item(kPush));
+    pump();
+    c.make(false);
+    if (c.refusal) {
+      EXPECT_FALSE(r);
+      EXPECT_EQ(r.why, c.refusal);
+      EXPECT_TRUE(heard(kPush).empty());
+    } else {
+      EXPECT_TRUE(r) << r.why;
+      EXPECT_EQ(heard(kPush), (std::vector<int>{BN_CLICKED}));
+    }
+  }
+  EXPECT_FALSE(rd::input::remoteClick(item(kList)));  // only buttons
+}
+
 TEST_F(MouseTest, AListSelectsTheLineUnderThePressAndTellsOnTheRelease) {
   ASSERT_TRUE(rd::input::scrollList(item(kList), 2));
   pump();

@@ -63,4 +63,9 @@ Result systemMenuChoice(HWND window, UINT command);
 Result openSystemMenu(HWND window);
 Result menuChoice(UINT command);  // 0 dismisses the open popup menu
 
+// A button clicked from outside its window (the desktop's media keys and controls): as
+// BM_CLICK, whether the window shows, is minimised or hidden in the tray; refused while
+// the button or its window is disabled (a dialog runs over it).
+Result remoteClick(HWND button);
+
 }  // namespace rd::input

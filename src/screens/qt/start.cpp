@@ -8,6 +8,7 @@
 #include "screens/qt/colors.h"
 #include "screens/qt/display.h"
 #include "screens/qt/fonts.h"
+#include "screens/qt/notifications.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/screenshot.h"
 #include "screens/qt/style.h"
@@ -60,6 +61,7 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   QApplication::setPalette(systemPalette());
   QApplication::setFont(systemFont());
   auto screen = std::make_unique<WidgetScreen>(std::move(app));
+  installNotifier();
   startScreenshotTimer();
   return screen;
 }

@@ -9,6 +9,7 @@
 #include "screens/qt/fonts.h"
 #include "screens/qt/inputfilter.h"
 #include "screens/qt/menus.h"
+#include "screens/qt/mpris/mpris.h"
 #include "screens/qt/tray.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
@@ -42,7 +43,8 @@ WidgetScreen::WidgetScreen(std::unique_ptr<QApplication> app)
       waker_(std::make_unique<Waker>(&wakePending_)),
       input_(std::make_unique<InputFilter>()),
       tray_(std::make_unique<TrayIcons>()),
-      menus_(std::make_unique<PopupMenus>()) {
+      menus_(std::make_unique<PopupMenus>()),
+      mpris_(std::make_unique<Mpris>()) {
   instance = this;
   deadline_.setSingleShot(true);
   deadline_.setTimerType(Qt::PreciseTimer);
@@ -51,6 +53,7 @@ WidgetScreen::WidgetScreen(std::unique_ptr<QApplication> app)
 
 WidgetScreen::~WidgetScreen() {
   qApp->removeEventFilter(input_.get());
+  mpris_.reset();
   menus_.reset();
   tray_.reset();
   for (auto& [h, c] : controls_) delete c.data();
@@ -67,7 +70,10 @@ WidgetScreen* WidgetScreen::current() { return instance; }
 
 void WidgetScreen::changed(HWND window, Change what) {
   if (what == Change::Destroyed) {
+    bool wasTop = top(window) != nullptr;
     drop(window);
+    // A tray icon its window left behind goes with the window.
+    if (wasTop) tray_->update();
     return;
   }
   dirty_[window] |= bit(what);
@@ -238,6 +244,7 @@ void WidgetScreen::syncFocus() {
 
 void WidgetScreen::wait(std::optional<Millis> deadline) {
   flush();
+  mpris_->update();
   long long ms = -1;
   // A manual clock moves only when a test says so: there is nothing to wait for.
   if (deadline && !rd::clock().isManual()) ms = std::max<long long>(0, *deadline - rd::clock().now());
