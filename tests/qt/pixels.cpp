@@ -88,8 +88,10 @@ std::vector<std::string> textsThatDoNotFit(HWND window) {
       int room = widget->width();
       if (w->kind == rd::user::Kind::Button) room -= 2 * metrics.averageCharWidth();  // a group box title
       QRect need = metrics.boundingRect(QRect(0, 0, room, 10000), flags, QString::fromLatin1(w->text.c_str()).trimmed());
+      // Windows puts the lines of a text one font height apart.
+      int high = std::max(1, qRound(double(need.height()) / metrics.lineSpacing())) * metrics.height();
       if (need.width() > room) out.push_back(describe(w->text, need.width(), room, "wide"));
-      if (need.height() > widget->height()) out.push_back(describe(w->text, need.height(), widget->height(), "high"));
+      if (high > widget->height()) out.push_back(describe(w->text, high, widget->height(), "high"));
     }
   }
   return out;

@@ -80,7 +80,9 @@ TEST_P(PlayerColors, ShowsTheWindowAndTheDisplayInItsColour) {
         QImage display = grabControl(control("player", IDC_DISPLAY));
         QRect inside = display.rect().adjusted(1, 1, -1, -1);
         EXPECT_TRUE(onlyShadesOf(display, inside, c.text)) << c.name;
-        EXPECT_GT(countColor(display, inside, c.text, 8), 0) << c.name;
+        // The face's stems are a little under a pixel wide: the strongest pixels come
+        // within a tenth of the colour.
+        EXPECT_GT(countColor(display, inside, c.text, 24), 0) << c.name;
         EXPECT_GT(countColor(display, inside, c.text, 64), 10) << c.name;
         EXPECT_GT(countColor(display, inside, Qt::black), inside.width() * inside.height() / 2);
 

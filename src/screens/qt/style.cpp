@@ -12,6 +12,7 @@ namespace rd::qt {
 namespace {
 
 constexpr const char* kLooksEnabled = "rdLooksEnabled";
+constexpr int kTextStart = 18;
 
 bool looksEnabled(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
@@ -51,6 +52,14 @@ class RondiskStyle final : public QProxyStyle {
  public:
   RondiskStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
 
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    // Windows starts a check box's or radio button's text 12 dialog units (18 pixels)
+    // from the control's left edge.
+    if (metric == PM_CheckBoxLabelSpacing) return kTextStart - QProxyStyle::pixelMetric(PM_IndicatorWidth, option, widget);
+    if (metric == PM_RadioButtonLabelSpacing)
+      return kTextStart - QProxyStyle::pixelMetric(PM_ExclusiveIndicatorWidth, option, widget);
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
     if (hint == SH_UnderlineShortcut) return 1;

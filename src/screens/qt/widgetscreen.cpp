@@ -264,7 +264,7 @@ SIZE WidgetScreen::screenSize() const {
 }
 
 SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const {
-  return baseUnitsOf(templateFont(font, pointSize));
+  return rd::qt::dialogBaseUnits(font, pointSize);
 }
 
 int WidgetScreen::menuBarHeight() const { return QFontMetrics(systemFont()).height() + 6; }
