@@ -1,5 +1,8 @@
 // Keys in a top-level window as the platform hears of them (rd::input::key, altKey,
 // character), and the few that the window manager's frame would take (Alt+F4, Alt+Space).
+#include <QList>
+
+#include "screens/qt/ansi.h"
 #include "screens/qt/inputfilter.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
@@ -31,11 +34,9 @@ void reportKey(HWND window, const QKeyEvent& event) {
     default: break;
   }
   if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return;
-  QString text = event.text();
-  if (text.size() != 1) return;
-  char16_t c = text.at(0).unicode();
-  // The program's text is one byte a character (Latin-1 here).
-  if (c >= 0x20 && c <= 0xFF && c != 0x7F) rd::input::character(window, static_cast<char>(c));
+  // Each typed character as its byte of code page 1252, or '?' where it has none.
+  for (char32_t c : event.text().toUcs4())
+    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) rd::input::character(window, toAnsi(c));
 }
 
 }  // namespace rd::qt
