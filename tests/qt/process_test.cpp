@@ -1,5 +1,6 @@
-// The program as a process: without a desktop session it says so and ends; with
-// RONDISK_SCREENSHOT it saves its windows as a picture and quits.
+// The program as a process: without a desktop session, or in a Wayland one without
+// XWayland, it says so and ends; with RONDISK_SCREENSHOT it saves its windows as a
+// picture and quits.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <algorithm>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,13 @@ TEST_F(ProgramProcess, WithoutADesktopSessionItSaysSoAndEnds) {
   EXPECT_EQ(out.code, 1);
   EXPECT_NE(out.errors.find("no desktop session"), std::string::npos) << out.errors;
   EXPECT_NE(out.errors.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << out.errors;
+}
+
+TEST_F(ProgramProcess, InAWaylandSessionWithoutXWaylandItSaysInOneLineThatItNeedsX11) {
+  Outcome out = run({"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "RONDISK_DRIVE=demo", "RONDISK_AUDIO=null"});
+  EXPECT_EQ(out.code, 1);
+  EXPECT_NE(out.errors.find("needs X11 or XWayland"), std::string::npos) << out.errors;
+  EXPECT_EQ(std::count(out.errors.begin(), out.errors.end(), '\n'), 1) << out.errors;
 }
 
 TEST_F(ProgramProcess, ItSavesAScreenshotOfItsWindowsAndQuits) {

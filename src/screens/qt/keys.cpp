@@ -14,7 +14,7 @@ void reportKey(HWND window, const QKeyEvent& event) {
   int key = event.key();
   if (mods & Qt::AltModifier) {
     if (key == Qt::Key_Space) rd::input::openSystemMenu(window);
-    else if (key == Qt::Key_F4) rd::input::closeBox(window);
+    else if (key == Qt::Key_F4) rd::input::closeRequest(window);
     else if (key >= Qt::Key_A && key <= Qt::Key_Z) rd::input::altKey(window, static_cast<char>('a' + (key - Qt::Key_A)));
     else if (key >= Qt::Key_0 && key <= Qt::Key_9) rd::input::altKey(window, static_cast<char>('0' + (key - Qt::Key_0)));
     return;

@@ -1,5 +1,6 @@
-// Starting Qt for the program: a desktop session (or Qt's offscreen platform) is needed,
-// and a private runtime directory, which Qt wants and a bare session may lack.
+// Starting Qt for the program: an X display (X11, or XWayland in a Wayland session) or
+// Qt's offscreen platform is needed, and a private runtime directory, which Qt wants and
+// a bare session may lack.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +53,18 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   };
   std::unique_ptr<QApplication> app;
   if (!QCoreApplication::instance()) {
-    if (!has("QT_QPA_PLATFORM") && !has("DISPLAY") && !has("WAYLAND_DISPLAY"))
-      return fail(
-          "no desktop session to show the player in (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
-          "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
+    if (!has("QT_QPA_PLATFORM")) {
+      // The platform places its windows, keeps the player on top and holds modal dialogs
+      // over their owners, which Wayland lets no client do: Qt's X11 platform, on
+      // XWayland in a Wayland session.
+      if (has("WAYLAND_DISPLAY") && !has("DISPLAY"))
+        return fail("it needs X11 or XWayland, and this Wayland session has no X display (DISPLAY is not set)");
+      if (!has("DISPLAY"))
+        return fail(
+            "no desktop session to show the player in (DISPLAY is not set): it needs X11 or XWayland; start it from a "
+            "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
     ensureRuntimeDirectory();
     app = std::make_unique<QApplication>(argc, argv);
   } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
