@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's windows under a window manager: Xvfb with openbox (Debian's, with its own
 # settings), then qt_wm_tests (the program in-process, looked at with xprop, driven by
-# xdotool and wmctrl), then the program as a process started as in an XWayland session
+# xdotool and wmctrl, on a session bus with AT-SPI's where at-spi2-core is), then the program as a process started as in an XWayland session
 # (WAYLAND_DISPLAY and DISPLAY set, QT_QPA_PLATFORM not): it must show on X.
 # Exit 77 (skipped) where Xvfb, openbox or a tool is missing.
 set -u
@@ -36,7 +36,14 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || { echo "skipped: openbox did not start"; exit 77; }
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-"$tests" || exit 1
+# An AT-SPI bus, as a desktop runs one, for Qt's accessibility bridge (where installed).
+bus=/usr/libexec/at-spi-bus-launcher
+if command -v dbus-run-session >/dev/null && [ -x "$bus" ]; then
+  dbus-run-session -- bash -c '"$1" --launch-immediately & launcher=$!; sleep 0.5
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2"; code=$?; kill $launcher; exit $code' _ "$bus" "$tests" || exit 1
+else
+  "$tests" || exit 1
+fi
 
 # An XWayland session: the process start takes Qt's xcb platform, and the player shows
 # on the X server.

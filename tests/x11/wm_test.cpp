@@ -3,7 +3,9 @@
 // the user's clicks and keys come from xdotool and the manager's close requests from
 // wmctrl: the hints of each window, a close on the About box and on the player, clicks
 // and close requests that reach a disabled player, a modal group minimised together,
-// the task-bar entries, and the system menu by a right click.
+// the task-bar entries, and the system menu by a right click. With an AT-SPI bus, what
+// Qt's accessibility bridge is told.
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
 #include "screens/qt/qtscreen.h"
@@ -35,7 +38,6 @@ class ManagerEnvironment final : public ::testing::Environment {
     if (!std::getenv("DISPLAY")) return;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     runtime_ = std::make_unique<rd::test::RuntimeDir>("rondisk-wm-run");
     std::string problem;
     screen_ = rd::qt::createScreen(argc_, argv_, &problem);
@@ -350,6 +352,48 @@ TEST_F(Manager, AnOwnedMessageBoxHoldsThePlayerAndAnOwnerlessOneHasItsOwnTaskBar
   });
   EXPECT_TRUE(session.sawEvent("msgbox \"No audio CD detected !\""));
   EXPECT_TRUE(session.sawEvent("msgbox \"Audio CD not detected !\""));
+}
+
+// What Qt's accessibility bridge would pass to assistive technology.
+std::vector<std::pair<QAccessible::Event, QAccessibleInterface*>> announced;
+void record(QAccessibleEvent* event) { announced.emplace_back(event->type(), event->accessibleInterface()); }
+
+bool wasAnnounced(QAccessible::Event type, const std::string& window, int id) {
+  QAccessibleInterface* about = QAccessible::queryAccessibleInterface(input(window, id));
+  for (const auto& [t, i] : announced)
+    if (t == type && i == about) return true;
+  return false;
+}
+
+TEST_F(Manager, AssistiveTechnologyHearsOfTheFocusAStateAndASelectionChanging) {
+  // Qt's bridge is active where an AT-SPI bus runs (wm.sh starts one).
+  if (!QAccessible::isActive()) GTEST_SKIP() << "no AT-SPI bus: Qt's accessibility is not active";
+  announced.clear();
+  QAccessible::installUpdateHandler(record);
+  Session session;
+  session.run({
+      shown("player"),
+      until([] { return GetFocus() == control("player", IDC_TRACKLIST); }, "the track list has the focus"),
+      act([] { command("xdotool key Tab"); }),
+      until([] { return wasAnnounced(QAccessible::Focus, "player", IDC_DISPLAY); }, "Tab: the display's focus is announced"),
+      act([] { clickControl("player", IDC_REPEAT); }),
+      until([] { return wasAnnounced(QAccessible::StateChanged, "player", IDC_REPEAT); }, "Repeat's check is announced"),
+      act([] {
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(input("player", IDC_REPEAT))->state().checked);
+        rd::input::clickLine(control("player", IDC_TRACKLIST), 2, false);
+      }),
+      until(
+          [] {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(input("player", IDC_TRACKLIST));
+            for (const auto& [t, i] : announced)
+              if (t == QAccessible::Selection && i && i->parent() == list && i->text(QAccessible::Name) == "Track 3")
+                return static_cast<bool>(i->state().selected);
+            return false;
+          },
+          "the selected line is announced"),
+      act([] { clickControl("player", IDC_OFF); }),
+  });
+  QAccessible::installUpdateHandler(nullptr);
 }
 
 }  // namespace

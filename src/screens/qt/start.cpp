@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/kernel/paths.h"
+#include "screens/qt/accessible.h"
 #include "screens/qt/colors.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/qtscreen.h"
@@ -77,6 +78,7 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   QApplication::setStyle(createStyle());
   QApplication::setPalette(systemPalette());
   QApplication::setFont(systemFont());
+  installAccessibility();
   auto screen = std::make_unique<WidgetScreen>(std::move(app));
   startScreenshotTimer();
   return screen;

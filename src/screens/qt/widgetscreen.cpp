@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <climits>
 
+#include "screens/qt/accessible.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/inputfilter.h"
 #include "screens/qt/menus.h"
@@ -237,6 +238,7 @@ void WidgetScreen::flush() {
         c->sync(*w);
       }
       if (bits & kRepaint) refreshColors(h);
+      announce(h, bits);
     }
   }
   // Showing and hiding may run Qt's and then the program's handlers: over copies.
