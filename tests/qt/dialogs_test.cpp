@@ -296,5 +296,63 @@ TEST(MessageBox, ShowsLikeADialogAndItsButtonAnswers) {
   EXPECT_TRUE(session.sawEvent("msgbox \"Audio CD not detected !\""));
 }
 
+// Every window the program shows, one after the other: the splash, the player, About,
+// CD Info, Settings and both of its message boxes, each picture saved, every text of
+// every control within its control in the font drawn.
+TEST(EveryWindow, ShowsItsTextsWhole) {
+  Session session;
+  session.setting("Splash", "YES");
+  session.catalogue("Kind of Blue", "Miles Davis", "Jazz");
+  session.drive().setFault({"door-open", MCIERR_HARDWARE, true});
+  auto look = [](const std::string& name, const std::string& picture) {
+    return act([name, picture] {
+      savePicture(rd::qt::grabWindow(windowNamed(name)), "every-" + picture);
+      expectTextsFit(name);
+    });
+  };
+  auto esc = [](const std::string& name) {
+    return act([name] { QTest::keyClick(widget(windowNamed(name)), Qt::Key_Escape); });
+  };
+  session.run({
+      opens("splash"),
+      look("splash", "splash"),
+      act([&] { session.clock().set(session.clock().now() + 3000); }),
+      opens("player"),
+      look("player", "player"),
+      act([] { click("player", IDC_INFO); }),
+      opens("about"),
+      look("about", "about"),
+      esc("about"),
+      opens("player"),
+      act([] { QTest::mouseClick(widget(windowNamed("player")), Qt::RightButton, {}, freeSpot(windowNamed("player"))); }),
+      until([] { return chooseInMenu("&Set Artist and Album name"); }, "the system menu offers CD Info"),
+      opens("discinfo"),
+      look("discinfo", "discinfo"),
+      esc("discinfo"),
+      opens("player"),
+      act([] { QTest::mouseClick(widget(windowNamed("player")), Qt::RightButton, {}, freeSpot(windowNamed("player"))); }),
+      until([] { return chooseInMenu("View &options"); }, "the system menu offers the options"),
+      opens("settings"),
+      look("settings", "settings"),
+      esc("settings"),
+      opens("player"),
+      act([] { click("player", IDC_EJECT); }),  // the door does not open: "Insert disk"
+      opens("msgbox"),
+      look("msgbox", "msgbox-insert-disk"),
+      act([] { click("msgbox", IDOK); }),
+      opens("player"),
+      act([] { click("player", IDC_EJECT); }),
+      until([&] { return session.drive().describe() == "door-open"; }, "the door opens"),
+      act([] { click("player", IDC_PLAY); }),
+      opens("msgbox"),
+      look("msgbox", "msgbox-error"),
+      act([] { click("msgbox", IDOK); }),
+      opens("player"),
+      act([] { click("player", IDC_OFF); }),
+  });
+  EXPECT_TRUE(session.sawEvent("msgbox \"No audio CD detected !\""));
+  EXPECT_TRUE(session.sawEvent("msgbox \"Audio CD not detected !\""));
+}
+
 }  // namespace
 }  // namespace qttest
