@@ -4,7 +4,7 @@
 # is a link to it. The help file itself lives under share/rondisk.
 include(GNUInstallDirs)
 
-set(RONDISK_FONT_PACKAGE "fonts-dejavu-core" CACHE STRING
+set(RONDISK_FONT_PACKAGE "fonts-crosextra-carlito" CACHE STRING
     "The Debian package of the font the player's window is drawn with")
 set(rondisk_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/rondisk)
 set(rondisk_data_dir ${CMAKE_INSTALL_DATADIR}/rondisk)

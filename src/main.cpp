@@ -18,6 +18,7 @@
 #include "platform/mci/drives/choice/choose.h"
 #include "platform/user/screen.h"
 #include "platform/user/sessionend.h"
+#include "res/resource.h"
 #include "res/resources.h"
 #ifdef RONDISK_HAVE_QT
 #include "screens/qt/qtscreen.h"
@@ -66,6 +67,8 @@ std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
   std::string problem;
   auto screen = rd::qt::createScreen(argc, argv, &problem);
   if (!screen) std::fprintf(stderr, "rondisk: %s\n", problem.c_str());
+  // The media keys press the player's own buttons.
+  rd::qt::setMediaButtons({IDC_PLAY, IDC_STOP, IDC_NEXT, IDC_PREV, IDC_OFF});
   return screen;
 #else
   (void)argc;

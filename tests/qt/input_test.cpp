@@ -1,6 +1,7 @@
 // What the user does on the Qt screen reaches the platform as the same reports the
 // headless screen gives: keys, typed characters, clicks and double clicks on the track
-// list, the close box, the minimise box and the taskbar, and the system menu's keys.
+// list, the close box, the minimise box and the taskbar (a modal group minimised
+// together), and the system menu's keys.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -222,8 +223,9 @@ TEST(Window, TheCloseBoxEndsThePlayerThroughThePlatform) {
   EXPECT_TRUE(session.sawEvent("dialog end player IDCANCEL"));
 }
 
-TEST(Window, MinimiseAndRestoreAskThePlatformWhichMaySayNo) {
+TEST(Window, MinimiseAndRestoreAskThePlatformAndAModalGroupGoesTogether) {
   Session session;
+  auto minimized = [](const char* name) { return widget(windowNamed(name))->isMinimized(); };
   session.run({
       playerShows(),
       act([] { widget(windowNamed("player"))->showMinimized(); }),
@@ -232,17 +234,25 @@ TEST(Window, MinimiseAndRestoreAskThePlatformWhichMaySayNo) {
       until([] { return !IsIconic(windowNamed("player")) && shows("player"); }, "the taskbar restores it"),
       act([] { QTest::mouseClick(input("player", IDC_INFO), Qt::LeftButton); }),
       until([] { return shows("about"); }, "the About box opens"),
-      // The player is disabled behind it: its minimise box is refused, and the window
-      // comes back.
+      // The player is disabled behind it and refuses its minimise box: the manager's
+      // minimising takes both windows, which the platform keeps as they were.
       act([] { widget(windowNamed("player"))->showMinimized(); }),
-      until([] { return !widget(windowNamed("player"))->isMinimized(); }, "the player is shown again"),
+      until([&] { return minimized("player") && minimized("about"); }, "the About box goes with the player"),
       act([] {
         EXPECT_FALSE(IsIconic(windowNamed("player")));
-        QTest::mouseClick(input("about", IDOK), Qt::LeftButton);
+        EXPECT_FALSE(IsIconic(windowNamed("about")));
+        widget(windowNamed("about"))->showNormal();
       }),
+      until([&] { return !minimized("player") && !minimized("about"); }, "both come back with the About box"),
+      until([] { return QApplication::activeWindow() == widget(windowNamed("about")); }, "the About box is active"),
+      act([] { key(Qt::Key_Escape); }),
       playerShows(),
-      act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+      act([] {
+        EXPECT_FALSE(IsWindow(windowNamed("about")));
+        QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
+      }),
   });
+  EXPECT_TRUE(session.sawEvent("dialog end about IDCANCEL"));
 }
 
 TEST(Window, AltSpaceOpensTheSystemMenuAndEscClosesIt) {

@@ -22,6 +22,22 @@ Result canReach(HWND hwnd, bool evenMinimised = false) {
   return {};
 }
 
+// The user reached for a window that a modal dialog or message box disabled: that popup
+// comes forward instead (nothing happens for a control disabled in an enabled window).
+void activatePopupOf(HWND window) {
+  HWND top = rd::user::topLevelOf(window);
+  Window* t = find(top);
+  if (!t || t->enabled() || !t->visible()) return;
+  if (HWND popup = rd::user::enabledPopupOf(top); popup && rd::user::reachable(popup)) rd::user::activate(popup);
+}
+
+// canReach, and the disabled window's popup activated when it stands in the way.
+Result canReachOrPopup(HWND hwnd, bool evenMinimised = false) {
+  Result r = canReach(hwnd, evenMinimised);
+  if (!r) activatePopupOf(hwnd);
+  return r;
+}
+
 // The mouse goes down on a control: the ancestors hear of it, its window comes forward.
 void pressOn(HWND control, POINT at) {
   Window* w = find(control);
@@ -71,7 +87,7 @@ std::optional<POINT> linePosition(HWND list, int line, Result* why) {
 }  // namespace
 
 Result mouseDown(HWND window, POINT at, bool doubleClick) {
-  if (Result r = canReach(window); !r) return r;
+  if (Result r = canReachOrPopup(window); !r) return r;
   pressOn(window, at);
   rd::user::postMouse(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
   return {};
@@ -171,7 +187,7 @@ Result character(HWND window, char c) { return press(window, Keystroke{0, c, fal
 Result altKey(HWND window, char c) { return press(window, Keystroke{0, c, false, true}); }
 
 Result activate(HWND window) {
-  if (Result r = canReach(window); !r) return r;
+  if (Result r = canReachOrPopup(window); !r) return r;
   if (find(window)->isChild()) return refused("a control is not activated by itself");
   if (GetActiveWindow() != window) rd::user::activate(window);
   return {};
@@ -181,6 +197,13 @@ Result closeBox(HWND window) {
   if (Result r = canReach(window); !r) return r;
   Window* w = find(window);
   if (!(w->style & WS_SYSMENU)) return refused(rd::user::windowName(window) + " has no close box");
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return {};
+}
+
+Result closeRequest(HWND window) {
+  if (Result r = canReachOrPopup(window, true); !r) return r;
+  if (find(window)->isChild()) return refused("a control is not closed by the window manager");
   PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   return {};
 }
@@ -214,11 +237,12 @@ Result systemMenuChoice(HWND window, UINT command) {
   return refused("the system menu has no item " + std::to_string(command));
 }
 
-Result openSystemMenu(HWND window) {
-  if (Result r = canReach(window); !r) return r;
+Result openSystemMenu(HWND window, std::optional<POINT> at) {
+  if (Result r = canReachOrPopup(window); !r) return r;
   Window* w = find(window);
   if (!(w->style & WS_SYSMENU)) return refused(rd::user::windowName(window) + " has no system menu");
-  PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  if (at) PostMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, rd::user::lParamOf(*at));
+  else PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
   return {};
 }
 

@@ -5,6 +5,7 @@
 // box) is refused with the reason.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/api/types.h"
@@ -52,15 +53,23 @@ Result press(HWND window, const Keystroke& stroke);
 Result key(HWND window, UINT vk, bool shift = false);
 Result character(HWND window, char c);
 Result altKey(HWND window, char c);
-// The window manager activated a top-level window.
+// The window manager activated a top-level window. A disabled one stays inactive, and
+// its enabled popup (the modal dialog or message box that disabled it) is activated in
+// its place, as Windows does; so do a press of the mouse on it and a close request.
 Result activate(HWND window);
+// The window's own close box (refused where it has none: no WS_SYSMENU).
 Result closeBox(HWND window);
+// The window manager asks a top-level window to close (its own close button, which it
+// may draw whatever the window's styles, or any other close request): what Alt+F4 does,
+// WM_SYSCOMMAND SC_CLOSE, with or without a close box.
+Result closeRequest(HWND window);
 Result minimizeBox(HWND window);
 Result taskbarClick(HWND window);
 Result systemMenuChoice(HWND window, UINT command);
-// The system menu asked for (a right click on the window, Alt+Space): the window runs it
-// as a popup menu, whose choice then arrives as WM_SYSCOMMAND.
-Result openSystemMenu(HWND window);
+// The system menu asked for: the window runs it as a popup menu, whose choice then
+// arrives as WM_SYSCOMMAND. With the mouse (a right click on the window) it opens at
+// `at` on the screen (SC_MOUSEMENU), from the keyboard (Alt+Space) below the caption.
+Result openSystemMenu(HWND window, std::optional<POINT> at = std::nullopt);
 Result menuChoice(UINT command);  // 0 dismisses the open popup menu
 
 // A button clicked from outside its window (the desktop's media keys and controls): as

@@ -95,6 +95,10 @@ bool isActive(HWND hwnd);
 // reach it, else the most recent reachable top-level window.
 HWND successorOf(HWND gone);
 void forgetActive(HWND hwnd);  // a destroyed window is no longer the active one
+// The window that takes the user's input in place of a disabled top-level window: the
+// shown, enabled window it owns, or that window's own popup where a window it owns is
+// disabled too (a dialog behind its message box); null when there is none.
+HWND enabledPopupOf(HWND hwnd);
 
 // Painting (paint.cpp): the update flag, with the screen told; a control's paint, for
 // which the parent is asked for its colours (WM_CTLCOLOR*, none when 0) as a control

@@ -1,6 +1,8 @@
 // Keys in a top-level window as the platform hears of them: each a keystroke of
-// rd::input (the key, the character it types, Shift and Alt), for the platform to deliver
-// as a keyboard does. Alt+F4 is the window manager's frame's, the close box.
+// rd::input (the key, the character it types in code page 1252, Shift and Alt), for the
+// platform to deliver as a keyboard does. Alt+F4 is the window manager's frame's: a close
+// request.
+#include "screens/qt/ansi.h"
 #include "screens/qt/inputfilter.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
@@ -12,7 +14,7 @@ void reportKey(HWND window, const QKeyEvent& event) {
   int key = event.key();
   bool alt = (mods & Qt::AltModifier) != 0, shift = (mods & Qt::ShiftModifier) != 0;
   if (alt && key == Qt::Key_F4) {
-    rd::input::closeBox(window);
+    rd::input::closeRequest(window);
     return;
   }
   static const struct {
@@ -33,17 +35,18 @@ void reportKey(HWND window, const QKeyEvent& event) {
     return;
   }
   if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return;
-  // The character the key types; with Alt, X may give none, and the key tells it (a
+  // The characters the key types; with Alt, X may give none, and the key tells it (a
   // letter's key types the small letter without Shift).
-  QString text = event.text();
-  char16_t c = text.size() == 1 ? text.at(0).unicode() : 0;
-  if (!c && alt && key > 0x20 && key <= 0xFF) {
-    c = static_cast<char16_t>(key);
-    if (!shift && c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
+  std::u32string typed = event.text().toStdU32String();
+  if (typed.empty() && alt && key > 0x20 && key <= 0xFF) {
+    char32_t c = static_cast<char32_t>(key);
+    if (!shift && c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+    typed.push_back(c);
   }
-  // The program's text is one byte a character (Latin-1 here).
-  if (c >= 0x20 && c <= 0xFF && c != 0x7F)
-    rd::input::press(window, rd::input::Keystroke{0, static_cast<char>(c), shift, alt});
+  // Each as its byte of code page 1252, or '?' where it has none.
+  for (char32_t c : typed)
+    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))
+      rd::input::press(window, rd::input::Keystroke{0, toAnsi(c), shift, alt});
 }
 
 }  // namespace rd::qt

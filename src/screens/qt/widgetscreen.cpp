@@ -6,11 +6,13 @@
 #include <QScreen>
 #include <climits>
 
+#include "screens/qt/accessible.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/inputfilter.h"
 #include "screens/qt/menus.h"
 #include "screens/qt/mpris/mpris.h"
 #include "screens/qt/tray.h"
+#include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
 
@@ -82,6 +84,51 @@ void WidgetScreen::changed(HWND window, Change what) {
 void WidgetScreen::resync(HWND window) {
   forced_.insert(window);
   dirty_[window] |= bit(Change::Shown);
+}
+
+void WidgetScreen::managerMinimized(HWND window, bool minimized) {
+  const rd::user::Window* w = rd::user::view(window);
+  TopWindow* t = top(window);
+  if (!w || !t || !w->visible()) return;
+  if (!minimized && t->held()) {
+    for (TopWindow* g : groupOf(window)) {
+      g->setHeld(false);
+      if (g->isMinimized()) g->showNormal();
+    }
+    reassertActive();
+    return;
+  }
+  if (minimized == w->minimized || t->held()) return;
+  if (minimized && !rd::input::minimizeBox(window)) {
+    auto group = groupOf(window);
+    if (group.size() > 1) {
+      for (TopWindow* g : group) g->setHeld(true);
+      for (TopWindow* g : group)
+        if (!g->isMinimized()) g->showMinimized();
+      return;
+    }
+  } else if (!minimized) {
+    rd::input::taskbarClick(window);
+  }
+  resync(window);
+}
+
+std::vector<TopWindow*> WidgetScreen::groupOf(HWND window) const {
+  HWND root = window;
+  for (int depth = 0; depth < 16; ++depth) {
+    const rd::user::Window* w = rd::user::view(root);
+    if (!w || !w->owner || !rd::user::view(w->owner)) break;
+    root = w->owner;
+  }
+  std::vector<TopWindow*> out;
+  for (const auto& [h, t] : tops_) {
+    const rd::user::Window* w = rd::user::view(h);
+    if (!t || !w || !w->visible()) continue;
+    HWND up = h;
+    for (int depth = 0; up && up != root && depth < 16; ++depth) up = rd::user::view(up) ? rd::user::view(up)->owner : nullptr;
+    if (up == root) out.push_back(t.data());
+  }
+  return out;
 }
 
 void WidgetScreen::drop(HWND window) {
@@ -197,6 +244,7 @@ void WidgetScreen::flush() {
         c->sync(*w);
       }
       if (bits & kRepaint) refreshColors(h);
+      announce(h, bits);
     }
   }
   // Showing and hiding may run Qt's and then the program's handlers: over copies.
@@ -271,7 +319,7 @@ SIZE WidgetScreen::screenSize() const {
 }
 
 SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const {
-  return baseUnitsOf(templateFont(font, pointSize));
+  return rd::qt::dialogBaseUnits(font, pointSize);
 }
 
 int WidgetScreen::menuBarHeight() const { return QFontMetrics(systemFont()).height() + 6; }

@@ -4,10 +4,12 @@
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
-#include "res/resource.h"
+#include "screens/qt/qtscreen.h"
 
 namespace rd::qt {
 namespace {
+
+MediaButtons buttons;
 
 HWND playerWindow() {
   auto loops = rd::user::modalStack();
@@ -16,6 +18,7 @@ HWND playerWindow() {
 }
 
 HWND control(int id) {
+  if (id == 0) return nullptr;
   const rd::user::Window* player = rd::user::view(playerWindow());
   if (!player) return nullptr;
   for (HWND child : player->children)
@@ -31,16 +34,18 @@ bool click(int id) {
 bool skip(int id) {
   bool playing = rd::mci::nowPlaying().playing;
   if (!click(id)) return false;
-  return !playing || click(IDC_PLAY);
+  return !playing || click(buttons.play);
 }
 
 }  // namespace
 
-bool clickPlay() { return click(IDC_PLAY); }
-bool clickStop() { return click(IDC_STOP); }
-bool clickNext() { return skip(IDC_NEXT); }
-bool clickPrevious() { return skip(IDC_PREV); }
-bool clickOff() { return click(IDC_OFF); }
+void setMediaButtons(const MediaButtons& b) { buttons = b; }
+
+bool clickPlay() { return click(buttons.play); }
+bool clickStop() { return click(buttons.stop); }
+bool clickNext() { return skip(buttons.next); }
+bool clickPrevious() { return skip(buttons.previous); }
+bool clickOff() { return click(buttons.off); }
 
 bool raisePlayer() {
   HWND player = playerWindow();

@@ -9,7 +9,7 @@
 #include "platform/kernel/paths.h"
 #include "platform/mci/nowplaying.h"
 #include "platform/winapi.h"
-#include "screens/qt/mpris/cp1252.h"
+#include "screens/qt/ansi.h"
 
 namespace rd::qt {
 namespace {
@@ -37,7 +37,7 @@ DiscEntry catalogueEntry(const QString& section) {
     char value[256] = "";
     std::string name = section.toStdString();
     GetPrivateProfileStringA(name.c_str(), key, "", value, sizeof value, kCatalogue);
-    return fromCp1252(value);
+    return fromAnsi(value);
   };
   last = DiscEntry{read("title"), read("artist")};
   lastSection = section;
