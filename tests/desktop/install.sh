@@ -7,23 +7,16 @@
 # needs Xvfb and xdotool (exit 77, skipped, where they are missing).
 set -u
 build=$1
-dir=$(mktemp -d)
+source "$(dirname "$0")/../x11/xsession.sh"
 # The help viewers this test made run from its own prefix: ended by their ids.
 close_viewers() {
   for pid in $(pgrep -f "$dir/prefix/libexec/rondisk/rondisk-helpviewer"); do kill "$pid" 2>/dev/null; done
   sleep 0.5
 }
-cleanup() {
-  if [ -n "${player:-}" ]; then
-    kill "$player" 2>/dev/null
-    wait "$player" 2>/dev/null  # before its display goes
-  fi
+cleanup_own() {
+  [ -n "${player:-}" ] && wait "$player" 2>/dev/null  # before its display goes
   close_viewers
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$dir"
 }
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; [ -f "$dir/log" ] && sed 's/^/  log: /' "$dir/log"; exit 1; }
 
 prefix=$dir/prefix
 cmake --install "$build" --prefix "$prefix" >"$dir/install.log" 2>&1 || { cat "$dir/install.log"; fail "cmake --install"; }
@@ -85,40 +78,24 @@ if command -v dpkg-deb >/dev/null && command -v cpack >/dev/null; then
   echo "the package is $(basename "$deb")"
 fi
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+need Xvfb xdotool
 
 # A disc image of two tracks of noise.
 head -c $((2352 * 600)) /dev/urandom >"$dir/disc.bin"
 printf 'FILE "disc.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:04:00\n' >"$dir/disc.cue"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
-[ -s "$dir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$dir/display")"
-mkdir -m 700 "$dir/run"
-export HOME=$dir XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache
-export RONDISK_WINDIR=$dir/windows RONDISK_REGISTRY=$dir/registry.reg RONDISK_DRIVE=$dir/disc.cue
-export RONDISK_AUDIO=wav:$dir/out.wav
-unset QT_QPA_PLATFORM RONDISK_HELPVIEWER DBUS_SESSION_BUS_ADDRESS
+start_xvfb
+player_env "$dir/disc.cue" "wav:$dir/out.wav"
+export HOME=$dir XDG_CONFIG_HOME=$dir/config
+unset RONDISK_HELPVIEWER DBUS_SESSION_BUS_ADDRESS
 
 # As the menu entry starts it: in its Path, its Exec with no file for %u.
 exec_line=$(entry Exec)
 (cd "$(entry Path)" && exec ${exec_line% %u}) >"$dir/log" 2>&1 &
 player=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name " by " | head -1)
-[ -n "$wid" ] || fail "the player window did not show"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-click() {
-  xdotool mousemove --window "$wid" $(($1 * WIDTH / 243)) $(($2 * HEIGHT / 29)) click 1
-  sleep 0.4
-}
-size() { stat -c %s "$dir/out.wav" 2>/dev/null || echo 0; }
+find_player
 click 122 8
-before=$(size); sleep 1
-[ "$(size)" -gt "$before" ] || fail "play wrote no sound"
+grows || fail "play wrote no sound"
 click 143 8
 
 viewer_shown() {
@@ -148,9 +125,5 @@ viewer_shown || fail "Rondisk help of the system menu opened no help viewer"
 close_viewers
 
 click 22 23                      # Off
-for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$player" 2>/dev/null && fail "Off did not end the program"
-wait "$player"; code=$?
-player=
-[ "$code" -eq 0 ] || fail "the program ended with $code"
+ends Off
 echo "the installed player showed, played, opened its help twice and quit"

@@ -4,24 +4,16 @@
 # PulseAudio or its ALSA plugin is not installed.
 set -u
 rondisk=$1
-for tool in pulseaudio pactl; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/../x11/xsession.sh"
+need pulseaudio pactl
 ls /usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so >/dev/null 2>&1 || { echo "skipped: no ALSA pulse plugin"; exit 77; }
 
-dir=$(mktemp -d)
-cleanup() {
-  [ -n "${player:-}" ] && kill "$player" 2>/dev/null
-  [ -n "${server:-}" ] && kill "$server" 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
 mkdir -m 700 "$dir/run" "$dir/home"
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run PULSE_RUNTIME_PATH=$dir/run/pulse
 unset PULSE_SERVER PULSE_PROP PIPEWIRE_ALSA DBUS_SESSION_BUS_ADDRESS
 pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-null-sink --load=module-native-protocol-unix \
   >"$dir/server.log" 2>&1 &
-server=$!
+started+=("$!")
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "skipped: the PulseAudio server did not start"; exit 77; }
 
@@ -39,7 +31,5 @@ grep -q 'application.name = "Rondisk"' <<<"$streams" || fail "the stream is not 
 grep -q 'application.icon_name = "rondisk"' <<<"$streams" || fail "the stream has not the program's icon"
 grep -q 'media.role = "music"' <<<"$streams" || fail "the stream has not the music role"
 kill -TERM "$player"
-wait "$player"; code=$?
-player=
-[ "$code" -eq 0 ] || fail "the player ended with $code on SIGTERM"
+ended_well "on SIGTERM"
 echo "the stream shows in the mixer as Rondisk"

@@ -8,51 +8,26 @@
 # openbox or xdotool is missing.
 set -u
 rondisk=$1
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/xsession.sh"
+need Xvfb openbox xdotool
 
-dir=$(mktemp -d)
-cleanup() {
-  [ -n "${player:-}" ] && kill "$player" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; [ -f "$dir/log" ] && sed 's/^/  log: /' "$dir/log"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
-[ -s "$dir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$dir/display")"
-
+start_xvfb
 # Openbox as installed, less its own window menu on Alt+Space, so that the key reaches
 # the program's system menu.
 config=/etc/xdg/openbox/rc.xml
 if [ -f "$config" ]; then
   sed '/<keybind key="A-space">/,/<\/keybind>/d' "$config" >"$dir/rc.xml"
-  openbox --config-file "$dir/rc.xml" >/dev/null 2>&1 &
+  start_openbox --config-file "$dir/rc.xml"
 else
-  openbox >/dev/null 2>&1 &
-fi
-wm=$!
-if command -v wmctrl >/dev/null; then
-  for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-else
-  sleep 1
+  start_openbox
 fi
 
-mkdir -m 700 "$dir/run"
-export XDG_RUNTIME_DIR=$dir/run XDG_CACHE_HOME=$dir/cache RONDISK_WINDIR=$dir/windows
-export RONDISK_REGISTRY=$dir/registry.reg RONDISK_DRIVE=demo RONDISK_AUDIO=null
-unset QT_QPA_PLATFORM
+player_env demo null
 ini=$dir/windows/cdplayer.ini
 
 "$rondisk" >"$dir/log" 2>&1 &
 player=$!
-timeout 20 xdotool search --sync --onlyvisible --name " by " >/dev/null || fail "the player window did not show"
+find_player
 sleep 0.5
 
 key() {
@@ -142,9 +117,5 @@ goes "^CD Info$" || fail "the second Esc did not cancel CD Info"
 genre "Jazz + Funk" "cancelling CD Info stored a genre"
 
 key alt+o
-for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$player" 2>/dev/null && fail "Alt+O (Off) did not end the program"
-wait "$player"; code=$?
-player=
-[ "$code" -eq 0 ] || fail "the program ended with $code"
+ends "Alt+O (Off)"
 echo "the keys worked on the Qt screen under a window manager"
