@@ -47,11 +47,6 @@ QAccessibleInterface* controlOf(const std::string& window, int id) {
   return QAccessible::queryAccessibleInterface(input(window, id));
 }
 
-bool shows(const std::string& name) {
-  QWidget* w = widget(windowNamed(name));
-  return activeIs(name) && w && w->isVisible();
-}
-
 // The interface of the Qt focus widget: what Qt announces as focused (QAccessible::Focus).
 QAccessibleInterface* announcedFocus() {
   QWidget* focus = QApplication::focusWidget();

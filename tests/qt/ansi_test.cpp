@@ -49,11 +49,6 @@ TEST(Ansi, TheUpperBytesAreWindowsCharactersAndOthersBecomeAQuestionMark) {
   EXPECT_EQ(rd::qt::toAnsi(QString::fromUtf8("Caf\xC3\xA9 \xF0\x9F\x8E\xB5!")), "Caf\xE9 ?!");
 }
 
-bool shows(const std::string& name) {
-  QWidget* w = widget(windowNamed(name));
-  return activeIs(name) && w && w->isVisible();
-}
-
 // What a keyboard gives for one typed character (any character, where QTest's own
 // typing knows Latin-1 only).
 void type(QWidget* target, const QString& text) {

@@ -19,11 +19,6 @@
 namespace qttest {
 namespace {
 
-bool shows(const std::string& name) {
-  QWidget* w = widget(windowNamed(name));
-  return activeIs(name) && w && w->isVisible();
-}
-
 void expectTextsFit(const std::string& name) {
   for (const auto& problem : textsThatDoNotFit(windowNamed(name))) ADD_FAILURE() << name << ": " << problem;
 }

@@ -18,11 +18,6 @@
 namespace qttest {
 namespace {
 
-bool shows(const std::string& name) {
-  QWidget* w = widget(windowNamed(name));
-  return activeIs(name) && w && w->isVisible();
-}
-
 Step playerShows() {
   return until([] { return shows("player"); }, "the player shows");
 }

@@ -21,10 +21,9 @@
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
-#include "screens/qt/qtscreen.h"
 #include "screens/qt/qtview.h"
 #include "session.h"
-#include "support/qt_env.h"
+#include "testscreen.h"
 
 // Qt on X talks to D-Bus, whose library keeps an allocation to the end of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -32,30 +31,15 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace qttest {
 namespace {
 
-class ManagerEnvironment final : public ::testing::Environment {
+class ManagerEnvironment final : public ScreenEnvironment {
  public:
+  ManagerEnvironment() : ScreenEnvironment("qt_wm_tests", "rondisk-wm-run") {}
   void SetUp() override {
     if (!std::getenv("DISPLAY")) return;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
-    runtime_ = std::make_unique<rd::test::RuntimeDir>("rondisk-wm-run");
-    std::string problem;
-    screen_ = rd::qt::createScreen(argc_, argv_, &problem);
-    ASSERT_TRUE(screen_) << problem;
-    rd::setScreen(screen_.get());
+    ScreenEnvironment::SetUp();
   }
-  void TearDown() override {
-    rd::setScreen(nullptr);
-    screen_.reset();
-    runtime_.reset();
-  }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "qt_wm_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<rd::Screen> screen_;
-  std::unique_ptr<rd::test::RuntimeDir> runtime_;
 };
 
 [[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ManagerEnvironment);
