@@ -10,6 +10,7 @@
 
 #include "screens/qt/ansi.h"
 #include "screens/qt/control.h"
+#include "screens/qt/qtview.h"
 #include "screens/qt/topwindow.h"
 #include "screens/qt/widgetscreen.h"
 #include "platform/user/input.h"
@@ -70,16 +71,17 @@ QString labelOf(const rd::user::Window& w) {
   return label && isTextStatic(*label) ? readable(label->text) : QString();
 }
 
-QWidget* widgetForControl(HWND control) {
+// What stands for a window to assistive technology: a top-level window's own widget, a
+// control's input widget.
+QWidget* accessibleWidget(HWND window) {
   WidgetScreen* s = WidgetScreen::current();
-  ControlHost* host = s ? s->control(control) : nullptr;
-  return host ? host->inputWidget() : nullptr;
+  if (!s) return nullptr;
+  if (TopWindow* top = s->top(window)) return top;
+  return inputWidgetOf(window);
 }
 
 QAccessibleInterface* interfaceOf(HWND window) {
-  WidgetScreen* s = WidgetScreen::current();
-  QWidget* w = nullptr;
-  if (s) w = s->top(window) ? static_cast<QWidget*>(s->top(window)) : widgetForControl(window);
+  QWidget* w = accessibleWidget(window);
   return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
 }
 
@@ -327,7 +329,7 @@ class DialogAccessible final : public QAccessibleWidget {
     std::vector<QWidget*> out;
     if (const rd::user::Window* w = rd::user::view(hwnd_))
       for (HWND c : w->children)
-        if (QWidget* widget = widgetForControl(c)) out.push_back(widget);
+        if (QWidget* widget = inputWidgetOf(c)) out.push_back(widget);
     return out;
   }
 
@@ -355,10 +357,8 @@ void installAccessibility() {
 void announce(HWND window, unsigned changes) {
   if (!QAccessible::isActive()) return;
   const rd::user::Window* w = rd::user::view(window);
-  WidgetScreen* s = WidgetScreen::current();
-  if (!w || !s) return;
-  QWidget* widget = s->top(window) ? static_cast<QWidget*>(s->top(window)) : widgetForControl(window);
-  if (!widget) return;
+  QWidget* widget = accessibleWidget(window);
+  if (!w || !widget) return;
   if (changes & bit(Change::Text)) {
     bool value = w->kind == rd::user::Kind::Edit;
     QAccessibleEvent event(widget, value ? QAccessible::ValueChanged : QAccessible::NameChanged);
