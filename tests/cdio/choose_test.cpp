@@ -1,5 +1,5 @@
-// The drive chosen at the process start: RONDISK_DRIVE, else the system's CD drive, else
-// the demo disc, written into the cache directory.
+// The drive chosen at the process start: the command line's disc, else RONDISK_DRIVE, else
+// the system's CD drive, else the demo disc, written into the cache directory.
 #include <cstdlib>
 
 #include "fixture.h"
@@ -19,6 +19,7 @@ TEST_F(CdioTest, DriveChoice) {
     std::string path;    // of the drive chosen
     std::string description;
     std::vector<std::string> problem;  // words of the problem line; none: no problem
+    std::string commandLine = {};      // the drive an inserted disc's argument names
   };
   std::string system = rd::mci::cdio::systemDrivePath();
   const Case cases[] = {
@@ -31,6 +32,10 @@ TEST_F(CdioTest, DriveChoice) {
        system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
       {"empty", "", system.empty() ? demo : system,
        system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
+      {"the command line's before the environment", "demo", image.sheet.string(),
+       "the disc image " + image.sheet.string(), {}, image.sheet.string()},
+      {"a missing drive on the command line", nullptr, demo, "the demo disc (" + demo + ")",
+       {"the drive /dev/rondisk-none of the command line", "No such file"}, "/dev/rondisk-none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -38,7 +43,7 @@ TEST_F(CdioTest, DriveChoice) {
       setenv("RONDISK_DRIVE", c.wanted, 1);
     else
       unsetenv("RONDISK_DRIVE");
-    rd::mci::DriveChoice choice = rd::mci::chooseDrive();
+    rd::mci::DriveChoice choice = rd::mci::chooseDrive(c.commandLine);
     auto drive = std::dynamic_pointer_cast<rd::mci::CdioDrive>(choice.drive);
     ASSERT_TRUE(drive) << "a real drive, not the simulated one";
     EXPECT_EQ(drive->path(), c.path);

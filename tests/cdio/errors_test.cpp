@@ -61,14 +61,14 @@ const BadSource kBad[] = {
        return (dir / "junk.cue").string();
      },
      {"junk.cue", "no FILE line"}},
-    {"one FILE per track", multiFileCue, {"2 FILEs", "one per track", "multi.bin"}},
-    {"a WAVE file",
+    {"one FILE per track, the files missing", multiFileCue, {"multi.cue:1", "multi-1.bin", "missing"}},
+    {"a WAVE file that is missing",
      [](const auto& dir) {
        auto image = cdiotest::writeImage(dir, "wave", {{{300}}});
        cdiotest::writeText(image.sheet, "FILE \"wave.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
        return image.sheet.string();
      },
-     {"WAVE", "BINARY"}},
+     {"wave.wav", "missing"}},
     {"a BIN not named like the sheet",
      [](const auto& dir) {
        auto image = cdiotest::writeImage(dir, "named", {{{300}}});

@@ -32,6 +32,8 @@ TEST(HelpViewerOptions, CommandLines) {
       {{"-"}, Mode::Show, "-", ""},
       {{"--help"}, Mode::Help, "", ""},
       {{"rondisk.hlp", "-h"}, Mode::Help, "", ""},
+      {{"--version"}, Mode::Version, "", ""},
+      {{"rondisk.hlp", "--version"}, Mode::Version, "", ""},
   };
   for (const Case& c : cases) {
     Options o = parse(c.args);

@@ -20,6 +20,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether another process finds the named marker taken.
+bool takenForAnotherProcess(const char* name) {
+  pid_t child = fork();
+  if (child == 0) {
+    CreateMutexA(nullptr, FALSE, name);
+    _exit(GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  return out;
+}
+
 class KernelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,8 +145,7 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
     setenv("HOME", (base / "home").c_str(), 1);
     fs::path shared = base / "tmp" / ("rondisk-" + std::to_string(getuid()));
     c.spoil(shared);
-    std::vector<std::string> before;
-    for (const auto& e : fs::directory_iterator(base / "tmp")) before.push_back(e.path().filename().string());
+    std::vector<std::string> before = namesIn(base / "tmp");
 
     fs::path chosen = rd::paths::runtimeDir();
     fs::path own = base / "home" / ".cache" / "rondisk" / ("runtime-" + rd::tempfiles::hostName());
@@ -141,20 +158,11 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
     HANDLE first = CreateMutexA(nullptr, FALSE, "Rondisk3");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-    pid_t child = fork();
-    if (child == 0) {
-      CreateMutexA(nullptr, FALSE, "Rondisk3");
-      _exit(GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process saw no marker";
+    EXPECT_TRUE(takenForAnotherProcess("Rondisk3")) << "another process saw no marker";
     CloseHandle(first);
 
-    std::vector<std::string> after;
-    for (const auto& e : fs::directory_iterator(base / "tmp")) after.push_back(e.path().filename().string());
     if (!c.usable) {
-      EXPECT_EQ(after, before) << "a folder was made beside the one that could not be used";
+      EXPECT_EQ(namesIn(base / "tmp"), before) << "a folder was made beside the one that could not be used";
     }
   }
   auto restore = [](const char* name, const std::optional<std::string>& v) {
@@ -174,23 +182,16 @@ TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {
   EXPECT_NE(second, nullptr);
   EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
   // Another process sees it taken too.
-  pid_t child = fork();
-  if (child == 0) {
-    CreateMutexA(nullptr, FALSE, "Rondisk3");
-    _exit(GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(takenForAnotherProcess("Rondisk3"));
   CloseHandle(second);
   CloseHandle(first);
   // A marker made by a process that ended is gone with it.
-  child = fork();
+  pid_t child = fork();
   if (child == 0) {
     CreateMutexA(nullptr, FALSE, "Other");
     _exit(0);
   }
-  waitpid(child, &status, 0);
+  waitpid(child, nullptr, 0);
   HANDLE again = CreateMutexA(nullptr, FALSE, "Other");
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
   CloseHandle(again);

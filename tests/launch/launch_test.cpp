@@ -71,6 +71,38 @@ TEST_F(LaunchTest, TheVolumeControlStartsAnewOnEveryRequest) {
   EXPECT_EQ(got[0], (std::vector<std::string>{"--tab", "3"}));
 }
 
+TEST_F(LaunchTest, TheFirstInstalledOfTheMixersAndSoundSettingsStarts) {
+  struct Case {
+    std::vector<std::string> installed;
+    std::vector<std::string> started;  // its name, then its arguments
+  };
+  const Case cases[] = {
+      {{"pavucontrol", "pwvucontrol", "gnome-control-center"}, {"pavucontrol"}},
+      {{"pwvucontrol", "xfce4-mixer"}, {"pwvucontrol"}},
+      {{"gnome-control-center", "systemsettings", "xfce4-mixer"}, {"gnome-control-center", "sound"}},
+      {{"systemsettings", "xfce4-mixer"}, {"systemsettings", "kcm_pulseaudio"}},
+      {{"xfce4-mixer"}, {"xfce4-mixer"}},
+  };
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.started.front());
+    fs::path bin = dir_ / ("bin-" + c.started.front());
+    fs::create_directories(bin);
+    for (const auto& name : c.installed) {
+      std::ofstream(bin / name) << "#!/bin/sh\n{ echo " << name << "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
+                                << "echo --; } >> '" << log_.string() << "'\n";
+      fs::permissions(bin / name, fs::perms::owner_all);
+    }
+    setenv("PATH", bin.c_str(), 1);
+    fs::remove(log_);
+    EXPECT_GT(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), 31u);
+    auto got = runs(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], c.started);
+  }
+  setenv("PATH", path.c_str(), 1);
+}
+
 TEST_F(LaunchTest, NoVolumeControlStartsNothing) {
   setenv("RONDISK_VOLUME", (dir_ / "missing-program").c_str(), 1);
   EXPECT_EQ(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), ERROR_FILE_NOT_FOUND);

@@ -1,6 +1,7 @@
 // The program's dialogs on the Qt screen: each one shown, grabbed and looked at, its
 // texts measured against their controls, and worked with the mouse and the keyboard.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 
 #include "pixels.h"
 #include "platform/gdi/gdi.h"
+#include "screens/qt/colors.h"
 #include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
@@ -16,11 +18,6 @@
 
 namespace qttest {
 namespace {
-
-bool shows(const std::string& name) {
-  QWidget* w = widget(windowNamed(name));
-  return activeIs(name) && w && w->isVisible();
-}
 
 void expectTextsFit(const std::string& name) {
   for (const auto& problem : textsThatDoNotFit(windowNamed(name))) ADD_FAILURE() << name << ": " << problem;
@@ -152,6 +149,43 @@ TEST(DiscInfo, OpensFromTheSystemMenuTakesTypingAndDropsItsGenreList) {
   EXPECT_TRUE(session.sawEvent("dialog end discinfo IDCANCEL"));
 }
 
+TEST(DiscInfo, TheGenreFieldIsAWhiteFieldWhoseSelectionIsHighlightedWhileItHasTheFocus) {
+  Session session;
+  session.catalogue("Kind of Blue", "Miles Davis", "Jazz");
+  const QColor window = rd::qt::toQColor(GetSysColor(COLOR_WINDOW));
+  const QColor highlight = rd::qt::toQColor(GetSysColor(COLOR_HIGHLIGHT));
+  // The field: inside the sunken edge, left of the button.
+  auto field = [] {
+    QWidget* box = input("discinfo", IDC_GENRE);
+    return QRect(3, 3, box->width() - 24, box->height() - 6);
+  };
+  session.run({
+      opens("player"),
+      act([] { QTest::mouseClick(widget(windowNamed("player")), Qt::RightButton, {}, freeSpot(windowNamed("player"))); }),
+      until([] { return chooseInMenu("&Set Artist and Album name"); }, "the system menu offers CD Info"),
+      opens("discinfo"),
+      act([&] {
+        ASSERT_NE(GetFocus(), control("discinfo", IDC_GENRE));
+        QImage closed = grabControl(control("discinfo", IDC_GENRE));
+        savePicture(closed, "genre-unfocused");
+        QRect f = field();
+        EXPECT_GT(countColor(closed, f, window), f.width() * f.height() * 3 / 4);
+        EXPECT_EQ(countColor(closed, f, highlight), 0);
+        SetFocus(control("discinfo", IDC_GENRE));
+      }),
+      until([] { return QApplication::focusWidget() == input("discinfo", IDC_GENRE); }, "the genre box has the focus"),
+      act([&] {
+        QImage focused = grabControl(control("discinfo", IDC_GENRE));
+        savePicture(focused, "genre-focused");
+        QRect f = field();
+        EXPECT_GT(countColor(focused, f, highlight), f.width() * f.height() / 2);
+        click("discinfo", IDCANCEL);
+      }),
+      opens("player"),
+      act([] { click("player", IDC_OFF); }),
+  });
+}
+
 TEST(Settings, OpensFromTheTrayMenuAndItsColourReachesTheDisplay) {
   Session session;
   session.setting("Tray", "YES");
@@ -254,6 +288,64 @@ TEST(MessageBox, ShowsLikeADialogAndItsButtonAnswers) {
       opens("player"),
       act([] { click("player", IDC_OFF); }),
   });
+  EXPECT_TRUE(session.sawEvent("msgbox \"Audio CD not detected !\""));
+}
+
+// Every window the program shows, one after the other: the splash, the player, About,
+// CD Info, Settings and both of its message boxes, each picture saved, every text of
+// every control within its control in the font drawn.
+TEST(EveryWindow, ShowsItsTextsWhole) {
+  Session session;
+  session.setting("Splash", "YES");
+  session.catalogue("Kind of Blue", "Miles Davis", "Jazz");
+  session.drive().setFault({"door-open", MCIERR_HARDWARE, true});
+  auto look = [](const std::string& name, const std::string& picture) {
+    return act([name, picture] {
+      savePicture(rd::qt::grabWindow(windowNamed(name)), "every-" + picture);
+      expectTextsFit(name);
+    });
+  };
+  auto esc = [](const std::string& name) {
+    return act([name] { QTest::keyClick(widget(windowNamed(name)), Qt::Key_Escape); });
+  };
+  session.run({
+      opens("splash"),
+      look("splash", "splash"),
+      act([&] { session.clock().set(session.clock().now() + 3000); }),
+      opens("player"),
+      look("player", "player"),
+      act([] { click("player", IDC_INFO); }),
+      opens("about"),
+      look("about", "about"),
+      esc("about"),
+      opens("player"),
+      act([] { QTest::mouseClick(widget(windowNamed("player")), Qt::RightButton, {}, freeSpot(windowNamed("player"))); }),
+      until([] { return chooseInMenu("&Set Artist and Album name"); }, "the system menu offers CD Info"),
+      opens("discinfo"),
+      look("discinfo", "discinfo"),
+      esc("discinfo"),
+      opens("player"),
+      act([] { QTest::mouseClick(widget(windowNamed("player")), Qt::RightButton, {}, freeSpot(windowNamed("player"))); }),
+      until([] { return chooseInMenu("View &options"); }, "the system menu offers the options"),
+      opens("settings"),
+      look("settings", "settings"),
+      esc("settings"),
+      opens("player"),
+      act([] { click("player", IDC_EJECT); }),  // the door does not open: "Insert disk"
+      opens("msgbox"),
+      look("msgbox", "msgbox-insert-disk"),
+      act([] { click("msgbox", IDOK); }),
+      opens("player"),
+      act([] { click("player", IDC_EJECT); }),
+      until([&] { return session.drive().describe() == "door-open"; }, "the door opens"),
+      act([] { click("player", IDC_PLAY); }),
+      opens("msgbox"),
+      look("msgbox", "msgbox-error"),
+      act([] { click("msgbox", IDOK); }),
+      opens("player"),
+      act([] { click("player", IDC_OFF); }),
+  });
+  EXPECT_TRUE(session.sawEvent("msgbox \"No audio CD detected !\""));
   EXPECT_TRUE(session.sawEvent("msgbox \"Audio CD not detected !\""));
 }
 

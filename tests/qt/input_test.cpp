@@ -1,6 +1,8 @@
 // What the user does on the Qt screen reaches the platform as the same reports the
 // headless screen gives: keys, typed characters, clicks and double clicks on the track
-// list, the close box, the minimise box and the taskbar, and the system menu's keys.
+// list, the close box, the minimise box and the taskbar (a modal group minimised
+// together), and the system menu's keys.
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
@@ -15,11 +17,6 @@
 
 namespace qttest {
 namespace {
-
-bool shows(const std::string& name) {
-  QWidget* w = widget(windowNamed(name));
-  return activeIs(name) && w && w->isVisible();
-}
 
 Step playerShows() {
   return until([] { return shows("player"); }, "the player shows");
@@ -93,6 +90,83 @@ TEST(Keyboard, AltAndAMnemonicClicksTheControl) {
   EXPECT_TRUE(session.sawEvent("dialog end player IDOK"));
 }
 
+TEST(Keyboard, AltAndACharacterThatIsNoLetterClicksTheControl) {
+  Session session;
+  session.run({
+      playerShows(),
+      act([] { QTest::keyClick(QApplication::focusWidget(), '?', Qt::AltModifier); }),
+      until([] { return shows("about"); }, "Alt+? presses the ? button, which opens About"),
+      act([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }),
+      playerShows(),
+      act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+  });
+  EXPECT_TRUE(session.sawEvent("dialog end about IDCANCEL"));
+}
+
+// The genre box's keys reach the platform whether its list is dropped or not; the list
+// drops, highlights and closes as the platform's does.
+TEST(Keyboard, TheGenreBoxTakesTheKeysOfADropDownList) {
+  Session session;
+  session.catalogue("A", "B", "Jazz");
+  int jazz = -1;
+  auto genre = [] { return control("discinfo", IDC_GENRE); };
+  auto dropped = [genre] { return rd::qt::comboPopupOf(genre()); };
+  auto highlighted = [dropped](int line) {
+    auto* view = dropped() ? dropped()->findChild<QAbstractItemView*>() : nullptr;
+    return view && view->currentIndex().row() == line;
+  };
+  session.run({
+      playerShows(),
+      act([] { key(Qt::Key_Space, Qt::AltModifier); }),
+      until([] { return rd::qt::openMenu() != nullptr; }, "the system menu opens"),
+      act([] { EXPECT_TRUE(chooseInMenu("&Set Artist and Album name")); }),
+      until([] { return shows("discinfo"); }, "CD Info opens"),
+      act([] { key(Qt::Key_Tab); }),
+      act([] { key(Qt::Key_Tab); }),
+      until([genre] { return GetFocus() == genre(); }, "Tab, Tab: the genre box"),
+      act([&] {
+        jazz = rd::user::selectedLine(genre());
+        key(Qt::Key_F4);
+      }),
+      until([dropped] { return dropped() != nullptr; }, "F4 drops the list"),
+      act([dropped] { QTest::keyClick(dropped(), Qt::Key_Down); }),
+      until([&] { return rd::user::selectedLine(genre()) == jazz + 1 && highlighted(jazz + 1); },
+            "Down moves the selection, and the list highlights it"),
+      act([dropped] {
+        savePicture(rd::qt::grabWindow(windowNamed("discinfo")), "discinfo-genre-keys");
+        // A real keyboard's key is checked for shortcuts first, in the list itself: Qt's
+        // list would close on it before the platform heard of the key.
+        for (int k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F4}) {
+          QWidget* list = dropped();
+          ASSERT_NE(list, nullptr) << "the list closed on the shortcut check of a key";
+          QKeyEvent check(QEvent::ShortcutOverride, k, Qt::NoModifier);
+          QApplication::sendEvent(list->findChild<QAbstractItemView*>(), &check);
+        }
+        ASSERT_NE(dropped(), nullptr) << "the list closed on the shortcut check of a key";
+        QTest::keyClick(dropped(), Qt::Key_Escape);
+      }),
+      until([&] { return !dropped() && rd::user::selectedLine(genre()) == jazz; },
+            "Esc closes the list and puts back the genre"),
+      act([] {
+        EXPECT_TRUE(activeIs("discinfo"));
+        key(Qt::Key_Down, Qt::AltModifier);
+      }),
+      until([dropped] { return dropped() != nullptr; }, "Alt+Down drops the list"),
+      act([dropped] { QTest::keyClick(dropped(), Qt::Key_End); }),
+      until([&] { return highlighted(144); }, "End: the last genre"),
+      act([dropped] { QTest::keyClick(dropped(), Qt::Key_Return); }),
+      until([&] { return !dropped(); }, "Enter takes it"),
+      act([genre] {
+        EXPECT_TRUE(activeIs("discinfo"));
+        EXPECT_EQ(rd::user::selectedLine(genre()), 144);
+        key(Qt::Key_Escape);
+      }),
+      playerShows(),
+      act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+  });
+  EXPECT_TRUE(session.sawEvent("dialog end discinfo IDCANCEL"));
+}
+
 TEST(Mouse, ADoubleClickOnALineIsReportedOnceAndASingleClickAlone) {
   Session session;
   session.run({
@@ -144,8 +218,9 @@ TEST(Window, TheCloseBoxEndsThePlayerThroughThePlatform) {
   EXPECT_TRUE(session.sawEvent("dialog end player IDCANCEL"));
 }
 
-TEST(Window, MinimiseAndRestoreAskThePlatformWhichMaySayNo) {
+TEST(Window, MinimiseAndRestoreAskThePlatformAndAModalGroupGoesTogether) {
   Session session;
+  auto minimized = [](const char* name) { return widget(windowNamed(name))->isMinimized(); };
   session.run({
       playerShows(),
       act([] { widget(windowNamed("player"))->showMinimized(); }),
@@ -154,17 +229,25 @@ TEST(Window, MinimiseAndRestoreAskThePlatformWhichMaySayNo) {
       until([] { return !IsIconic(windowNamed("player")) && shows("player"); }, "the taskbar restores it"),
       act([] { QTest::mouseClick(input("player", IDC_INFO), Qt::LeftButton); }),
       until([] { return shows("about"); }, "the About box opens"),
-      // The player is disabled behind it: its minimise box is refused, and the window
-      // comes back.
+      // The player is disabled behind it and refuses its minimise box: the manager's
+      // minimising takes both windows, which the platform keeps as they were.
       act([] { widget(windowNamed("player"))->showMinimized(); }),
-      until([] { return !widget(windowNamed("player"))->isMinimized(); }, "the player is shown again"),
+      until([&] { return minimized("player") && minimized("about"); }, "the About box goes with the player"),
       act([] {
         EXPECT_FALSE(IsIconic(windowNamed("player")));
-        QTest::mouseClick(input("about", IDOK), Qt::LeftButton);
+        EXPECT_FALSE(IsIconic(windowNamed("about")));
+        widget(windowNamed("about"))->showNormal();
       }),
+      until([&] { return !minimized("player") && !minimized("about"); }, "both come back with the About box"),
+      until([] { return QApplication::activeWindow() == widget(windowNamed("about")); }, "the About box is active"),
+      act([] { key(Qt::Key_Escape); }),
       playerShows(),
-      act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+      act([] {
+        EXPECT_FALSE(IsWindow(windowNamed("about")));
+        QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
+      }),
   });
+  EXPECT_TRUE(session.sawEvent("dialog end about IDCANCEL"));
 }
 
 TEST(Window, AltSpaceOpensTheSystemMenuAndEscClosesIt) {

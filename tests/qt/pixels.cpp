@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <cmath>
 
+#include "screens/qt/ansi.h"
 #include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 
@@ -15,7 +16,7 @@ namespace qttest {
 namespace {
 
 QString plain(const std::string& text) {
-  QString s = QString::fromLatin1(text.c_str());
+  QString s = rd::qt::fromAnsi(text);
   s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
   s.remove(QLatin1Char('&'));
   s.replace(QLatin1Char('\x01'), QLatin1Char('&'));
@@ -87,9 +88,11 @@ std::vector<std::string> textsThatDoNotFit(HWND window) {
       int flags = Qt::TextWordWrap | Qt::TextShowMnemonic;
       int room = widget->width();
       if (w->kind == rd::user::Kind::Button) room -= 2 * metrics.averageCharWidth();  // a group box title
-      QRect need = metrics.boundingRect(QRect(0, 0, room, 10000), flags, QString::fromLatin1(w->text.c_str()).trimmed());
+      QRect need = metrics.boundingRect(QRect(0, 0, room, 10000), flags, rd::qt::fromAnsi(w->text).trimmed());
+      // Windows puts the lines of a text one font height apart.
+      int high = std::max(1, qRound(double(need.height()) / metrics.lineSpacing())) * metrics.height();
       if (need.width() > room) out.push_back(describe(w->text, need.width(), room, "wide"));
-      if (need.height() > widget->height()) out.push_back(describe(w->text, need.height(), widget->height(), "high"));
+      if (high > widget->height()) out.push_back(describe(w->text, high, widget->height(), "high"));
     }
   }
   return out;

@@ -1,11 +1,15 @@
 // The player window on the Qt screen: its place and size, the display in each of the
-// four colours, the play button's picture, and a click that reaches the device.
+// four colours, the play button's picture, the track list's scroll bar, and a click that
+// reaches the device.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "pixels.h"
 #include "platform/gdi/gdi.h"
+#include "screens/qt/colors.h"
 #include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
@@ -80,7 +84,9 @@ TEST_P(PlayerColors, ShowsTheWindowAndTheDisplayInItsColour) {
         QImage display = grabControl(control("player", IDC_DISPLAY));
         QRect inside = display.rect().adjusted(1, 1, -1, -1);
         EXPECT_TRUE(onlyShadesOf(display, inside, c.text)) << c.name;
-        EXPECT_GT(countColor(display, inside, c.text, 8), 0) << c.name;
+        // The face's stems are a little under a pixel wide: the strongest pixels come
+        // within a tenth of the colour.
+        EXPECT_GT(countColor(display, inside, c.text, 24), 0) << c.name;
         EXPECT_GT(countColor(display, inside, c.text, 64), 10) << c.name;
         EXPECT_GT(countColor(display, inside, Qt::black), inside.width() * inside.height() / 2);
 
@@ -108,6 +114,42 @@ TEST_P(PlayerColors, ShowsTheWindowAndTheDisplayInItsColour) {
       act([] { QTest::mouseClick(rd::qt::inputWidgetOf(control("player", IDC_OFF)), Qt::LeftButton); }),
   });
   EXPECT_TRUE(session.sawEvent("dialog end player IDOK"));
+}
+
+// The rows of a picture's part that hold pixels of the colour, each as its count.
+std::vector<int> rowsOf(const QImage& image, QRect part, QColor color) {
+  std::vector<int> rows;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    if (int n = countColor(image, QRect(part.left(), y, part.width(), 1), color)) rows.push_back(n);
+  return rows;
+}
+
+TEST(Player, TheClientAreaIs365By47AndTheTrackListsScrollBarShowsTwoArrows) {
+  Session session;
+  session.run({
+      until([] { return activeIs("player") && rd::qt::widgetOf(windowNamed("player"))->isVisible(); }, "the player shows"),
+      act([] {
+        const rd::user::Window* w = rd::user::view(windowNamed("player"));
+        EXPECT_EQ(w->client.cx, 365);
+        EXPECT_EQ(w->client.cy, 47);
+        // 15 dialog units high: two buttons of 10 pixels, each with its arrow.
+        auto* list = static_cast<QAbstractScrollArea*>(input("player", IDC_TRACKLIST));
+        QScrollBar* bar = list->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        QImage picture = bar->grab().toImage();
+        savePicture(picture, "tracklist-scrollbar");
+        QColor arrow = rd::qt::toQColor(GetSysColor(COLOR_BTNTEXT));
+        int half = picture.height() / 2;
+        // Inside each button's bevel, whose shadow is black too.
+        auto up = rowsOf(picture, QRect(2, 2, picture.width() - 4, half - 4), arrow);
+        auto down = rowsOf(picture, QRect(2, half + 2, picture.width() - 4, picture.height() - half - 4), arrow);
+        ASSERT_GE(up.size(), 3u);
+        ASSERT_GE(down.size(), 3u);
+        EXPECT_LT(up.front(), up.back()) << "the upper arrow points up";
+        EXPECT_GT(down.front(), down.back()) << "the lower arrow points down";
+        QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
+      }),
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(FourColours, PlayerColors,

@@ -1,6 +1,6 @@
-// The program as a process: without a desktop session, or with one it cannot use, it says
-// so and ends; with RONDISK_SCREENSHOT it saves its windows as a picture and quits; a
-// second copy ends at once.
+// The program as a process: without a desktop session, in a Wayland one without XWayland,
+// or with one it cannot use, it says so and ends; with RONDISK_SCREENSHOT it saves its
+// windows as a picture and quits; a second copy ends at once.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <algorithm>
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
@@ -100,6 +101,13 @@ TEST_F(ProgramProcess, WithoutADesktopSessionItSaysSoAndEnds) {
   EXPECT_EQ(out.code, 1);
   EXPECT_NE(out.errors.find("no desktop session"), std::string::npos) << out.errors;
   EXPECT_NE(out.errors.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << out.errors;
+}
+
+TEST_F(ProgramProcess, InAWaylandSessionWithoutXWaylandItSaysInOneLineThatItNeedsX11) {
+  Outcome out = run({"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "RONDISK_DRIVE=demo", "RONDISK_AUDIO=null"});
+  EXPECT_EQ(out.code, 1);
+  EXPECT_NE(out.errors.find("needs X11 or XWayland"), std::string::npos) << out.errors;
+  EXPECT_EQ(std::count(out.errors.begin(), out.errors.end(), '\n'), 1) << out.errors;
 }
 
 TEST_F(ProgramProcess, ItSavesAScreenshotOfItsWindowsAndQuits) {

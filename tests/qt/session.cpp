@@ -184,6 +184,11 @@ QWidget* widget(HWND window) { return rd::qt::widgetOf(window); }
 
 QWidget* input(const std::string& window, int id) { return rd::qt::inputWidgetOf(control(window, id)); }
 
+bool shows(const std::string& name) {
+  QWidget* w = widget(windowNamed(name));
+  return activeIs(name) && w && w->isVisible();
+}
+
 QPoint freeSpot(HWND window) {
   QWidget* top = widget(window);
   if (!top) return {};

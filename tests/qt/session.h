@@ -72,6 +72,8 @@ namespace qttest {
 // The widgets of the program's windows, for clicks and keys through QTest.
 QWidget* widget(HWND window);
 QWidget* input(const std::string& window, int id);
+// The top-level window of that template takes the input and its widget shows.
+bool shows(const std::string& name);
 // A point of a top-level window's client area where no control lies.
 QPoint freeSpot(HWND window);
 // Clicks the open popup menu's item of that text; false when there is none.

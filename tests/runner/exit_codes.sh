@@ -33,6 +33,8 @@ case_ world_after_start 2 "world_after_start.scn:2: disc stands before start" $'
 case_ action_before_start 2 "action_before_start.scn:1: click needs the program started" $'click IDC_PLAY'
 case_ not_on_window 1 "IDC_ARTIST is not a control of the active window (player)" $'start\nclick IDC_ARTIST'
 case_ quit_while_running 1 "the program is still running" $'start\nquit'
+# A failed action counts among the checks as well as among the failures.
+case_ failed_action 1 "failed_action.scn: 2 of 3 checks failed" $'disc tracks 2\nstart\nexpect list "Track 1"\nexpect list.sel 0\nendtrack'
 # The cases block: each case a fresh run named in the transcript; a bad block or name is
 # a bad line; a $ in a file without cases is an ordinary character.
 case_ cases_fresh 0 "cases_fresh.scn (case 2): 2 checks" $'cases N\n  1\n  2\nend\ndisc tracks 2\nstart\nexpect reg.HKLM\\SOFTWARE\\Kelmora\\Rondisk\\Color absent\nsysmenu IDM_OPTIONS\nclick IDC_COLOR_PINK\nclick IDOK\nexpect reg.HKLM\\SOFTWARE\\Kelmora\\Rondisk\\Color PINK'

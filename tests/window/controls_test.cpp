@@ -4,12 +4,23 @@
 
 #include "fixture.h"
 #include "platform/user/input.h"
+#include "platform/user/view.h"
 
 namespace {
 
 using rd::test::WindowTest;
 
-enum : int { kEdit = 10, kList = 11, kCombo = 12, kRadioA = 13, kRadioB = 14, kRadioC = 15, kCheck = 16, kPush = 17 };
+enum : int {
+  kEdit = 10,
+  kList = 11,
+  kCombo = 12,
+  kRadioA = 13,
+  kRadioB = 14,
+  kRadioC = 15,
+  kCheck = 16,
+  kPush = 17,
+  kQuestion = 18
+};
 
 const DLGITEMTEMPLATE kItems[] = {
     {kEdit, WC_EDIT, "", 0, 0, 60, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
@@ -20,6 +31,7 @@ const DLGITEMTEMPLATE kItems[] = {
     {kRadioC, WC_BUTTON, "&Gamma", 70, 20, 40, 10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 0},
     {kCheck, WC_BUTTON, "&Check", 70, 30, 40, 10, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0},
     {kPush, WC_BUTTON, "&Push", 70, 40, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
+    {kQuestion, WC_BUTTON, "&?", 70, 56, 20, 14, WS_CHILD | WS_VISIBLE, 0, 0},
 };
 const DLGTEMPLATE kDialog = {1, "test", "Test", 0, 0, 120, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                              0, "MS Sans Serif", 8, kItems, static_cast<int>(std::size(kItems))};
@@ -190,6 +202,8 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
       {"Enter elsewhere gives IDOK", [&] { SetFocus(item(kEdit)); rd::input::key(dlg_, VK_RETURN); }, IDOK},
       {"Esc gives IDCANCEL", [&] { rd::input::key(dlg_, VK_ESCAPE); }, IDCANCEL},
       {"Alt+letter clicks the control named by it", [&] { rd::input::altKey(dlg_, 'g'); }, kRadioC},
+      {"the mnemonic is found without letter case", [&] { rd::input::altKey(dlg_, 'P'); }, kPush},
+      {"Alt+? clicks the button named &?", [&] { rd::input::altKey(dlg_, '?'); }, kQuestion},
       {"the close box gives IDCANCEL", [&] { rd::input::closeBox(dlg_); }, IDCANCEL},
   };
   for (const auto& c : cases) {
@@ -213,6 +227,60 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
   SendMessageA(item(kEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 3u);
+}
+
+TEST_F(ControlsTest, ComboBoxKeysDropMoveTakeAndCancelAsADropDownList) {
+  addLines(kCombo, CB_ADDSTRING, {"a", "b", "c", "d", "e"});
+  using rd::input::Keystroke;
+  const Keystroke f4{VK_F4}, down{VK_DOWN}, up{VK_UP}, home{VK_HOME}, end{VK_END}, enter{VK_RETURN, '\r'},
+      esc{VK_ESCAPE, '\x1b'}, tab{VK_TAB, '\t'}, altDown{VK_DOWN, 0, false, true}, altUp{VK_UP, 0, false, true},
+      letterD{0, 'd'};
+  struct Case {
+    const char* what;
+    std::vector<Keystroke> keys;
+    std::vector<int> heard;  // the combo box's notifications, then the dialog's commands
+    const char* selected;
+    bool dropped;
+  };
+  const std::vector<int> dropped{CBN_DROPDOWN}, taken{CBN_SELENDOK, CBN_CLOSEUP}, cancelled{CBN_SELENDCANCEL, CBN_CLOSEUP};
+  auto join = [](std::vector<std::vector<int>> parts) {
+    std::vector<int> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"F4 drops, Down moves, Enter takes", {f4, down, enter}, join({dropped, {CBN_SELCHANGE}, taken}), "c", false},
+      {"F4 twice takes what is highlighted", {f4, f4}, join({dropped, taken}), "b", false},
+      {"Alt+Up closes as it takes", {altDown, end, altUp}, join({dropped, {CBN_SELCHANGE}, taken}), "e", false},
+      {"Esc puts back the entry selected when it dropped", {altDown, down, down, esc},
+       join({dropped, {CBN_SELCHANGE, CBN_SELCHANGE}, cancelled}), "b", false},
+      {"a second Esc cancels the dialog", {f4, esc, esc}, join({dropped, cancelled, {IDCANCEL}}), "b", false},
+      {"Tab moves the focus away, which cancels", {f4, down, tab}, join({dropped, {CBN_SELCHANGE}, cancelled, {CBN_KILLFOCUS}}),
+       "b", false},
+      {"closed, the arrows, Home and a letter move the selection", {down, letterD, up, home},
+       {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}, "a", false},
+      {"closed, Enter is the dialog's", {enter}, {IDOK}, "b", false},
+      {"dropped, a letter moves the highlight", {f4, letterD}, join({dropped, {CBN_SELCHANGE}}), "d", true},
+  };
+  for (const auto& c : cases) {
+    SendMessageA(item(kCombo), CB_SHOWDROPDOWN, FALSE, 0);
+    SendMessageA(item(kCombo), CB_SETCURSEL, 1, 0);
+    SetFocus(item(kCombo));
+    pump();
+    notes.clear();
+    for (const Keystroke& k : c.keys) ASSERT_TRUE(rd::input::press(dlg_, k)) << c.what;
+    pump();
+    std::vector<int> heard;
+    for (const auto& n : notes) {
+      if (n.id == kCombo) heard.push_back(n.code);
+      else if ((n.id == IDOK || n.id == IDCANCEL) && n.code == BN_CLICKED) heard.push_back(n.id);
+    }
+    EXPECT_EQ(heard, c.heard) << c.what;
+    char text[8] = "";
+    GetWindowTextA(item(kCombo), text, sizeof text);
+    EXPECT_STREQ(text, c.selected) << c.what;
+    EXPECT_EQ(rd::user::comboDropped(item(kCombo)), c.dropped) << c.what;
+  }
 }
 
 TEST_F(ControlsTest, SystemCommandsAreTakenWithoutTheirLowBits) {

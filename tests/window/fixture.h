@@ -21,8 +21,10 @@ class StepScreen final : public Screen {
  public:
   std::deque<std::function<void()>> steps;
   std::vector<std::pair<HWND, Change>> changes;
+  std::vector<POINT> menusAt;  // where each popup menu opened
 
   void changed(HWND window, Change what) override { changes.emplace_back(window, what); }
+  void menuOpened(HMENU, int x, int y, UINT, HWND) override { menusAt.push_back(POINT{x, y}); }
   void wait(std::optional<Millis>) override {
     if (steps.empty()) {
       // Nothing left to do: end every loop so that a broken test cannot hang.

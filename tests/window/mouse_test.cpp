@@ -177,6 +177,39 @@ TEST_F(MouseTest, APressIsRefusedWhereTheUserCannotReach) {
   }
 }
 
+// The desktop's media keys press a button wherever its window is, but not past a dialog
+// that disabled it.
+TEST_F(MouseTest, ARemoteClickReachesHiddenAndMinimisedWindowsButNoDisabledOne) {
+  struct Case {
+    const char* what;
+    std::function<void(bool)> make;
+    const char* refusal;  // none: clicked
+  };
+  const Case cases[] = {
+      {"a shown dialog", [](bool) {}, nullptr},
+      {"a hidden dialog", [&](bool on) { ShowWindow(dlg_, on ? SW_HIDE : SW_SHOW); }, nullptr},
+      {"a minimised dialog", [&](bool on) { ShowWindow(dlg_, on ? SW_MINIMIZE : SW_RESTORE); }, nullptr},
+      {"a disabled dialog", [&](bool on) { EnableWindow(dlg_, on ? FALSE : TRUE); }, "test is disabled"},
+      {"a disabled button", [&](bool on) { EnableWindow(item(kPush), on ? FALSE : TRUE); }, "BUTTON#10 is disabled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(true);
+    rd::input::Result r = rd::input::remoteClick(item(kPush));
+    pump();
+    c.make(false);
+    if (c.refusal) {
+      EXPECT_FALSE(r);
+      EXPECT_EQ(r.why, c.refusal);
+      EXPECT_TRUE(heard(kPush).empty());
+    } else {
+      EXPECT_TRUE(r) << r.why;
+      EXPECT_EQ(heard(kPush), (std::vector<int>{BN_CLICKED}));
+    }
+  }
+  EXPECT_FALSE(rd::input::remoteClick(item(kList)));  // only buttons
+}
+
 TEST_F(MouseTest, AListSelectsTheLineUnderThePressAndTellsOnTheRelease) {
   ASSERT_TRUE(rd::input::scrollList(item(kList), 2));
   pump();
@@ -200,10 +233,10 @@ TEST_F(MouseTest, AComboBoxDropsOnItsBoxAndPicksFromItsList) {
   EXPECT_TRUE(rd::user::comboDropped(combo));
   EXPECT_EQ(GetCapture(), combo);
   EXPECT_EQ(heard(kCombo), std::vector<int>{CBN_DROPDOWN});
-  clickAt({10, 10});
+  clickAt({10, 10});  // on the box again: the highlighted entry is taken
   EXPECT_FALSE(rd::user::comboDropped(combo));
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(heard(kCombo), std::vector<int>{CBN_CLOSEUP});
+  EXPECT_EQ(heard(kCombo), (std::vector<int>{CBN_SELENDOK, CBN_CLOSEUP}));
 
   // Dropped and scrolled to d: the second line of the list is e.
   clickAt({10, 10});
@@ -217,11 +250,11 @@ TEST_F(MouseTest, AComboBoxDropsOnItsBoxAndPicksFromItsList) {
   EXPECT_EQ(rd::user::selectedLine(combo), 4);
   EXPECT_EQ(GetCapture(), nullptr);
 
-  // A press below the dropped list closes it and picks nothing.
+  // A press below the dropped list cancels it and picks nothing.
   clickAt({10, 10});
   heard(kCombo);
   clickAt({10, 21 + 5 * 13 + 1});
-  EXPECT_EQ(heard(kCombo), std::vector<int>{CBN_CLOSEUP});
+  EXPECT_EQ(heard(kCombo), (std::vector<int>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
   EXPECT_EQ(rd::user::selectedLine(combo), 4);
 }
 

@@ -5,47 +5,15 @@
 # Exit 77 (skipped) where Xvfb or xdotool is missing.
 set -u
 rondisk=$1
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/xsession.sh"
+need Xvfb xdotool
 
-dir=$(mktemp -d)
-cleanup() {
-  [ -n "${player:-}" ] && kill "$player" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; [ -f "$dir/log" ] && sed 's/^/  log: /' "$dir/log"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
-[ -s "$dir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$dir/display")"
-mkdir -m 700 "$dir/run"
-export XDG_RUNTIME_DIR=$dir/run XDG_CACHE_HOME=$dir/cache RONDISK_WINDIR=$dir/windows
-export RONDISK_REGISTRY=$dir/registry.reg RONDISK_DRIVE=demo RONDISK_AUDIO=wav:$dir/out.wav
-unset QT_QPA_PLATFORM
+start_xvfb
+player_env demo "wav:$dir/out.wav"
 
 "$rondisk" >"$dir/log" 2>&1 &
 player=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name " by " | head -1)
-[ -n "$wid" ] || fail "the player window did not show"
-
-# Clicks at places of the template in dialog units, through the window's base units.
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-click() {
-  local x=$(($1 * WIDTH / 243)) y=$(($2 * HEIGHT / 29))
-  xdotool mousemove --window "$wid" "$x" "$y" click --repeat "${3:-1}" --delay 60 1
-  sleep 0.4
-}
-size() { stat -c %s "$dir/out.wav" 2>/dev/null || echo 0; }
-grows() {
-  local before; before=$(size)
-  sleep 1
-  [ "$(size)" -gt "$before" ]
-}
+find_player
 
 click 122 8                      # play
 grows || fail "play wrote no sound"
@@ -85,9 +53,5 @@ grep -q '"StayOnTop"="YES"' "$dir/registry.reg" || fail "the setting was not sto
 # Stay on top made the window anew for the window manager: find it again.
 wid=$(xdotool search --onlyvisible --name "^Night Music by The Quartet$" | head -1)
 click 22 23                      # Off
-for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$player" 2>/dev/null && fail "Off did not end the program"
-wait "$player"; code=$?
-player=
-[ "$code" -eq 0 ] || fail "the program ended with $code"
+ends Off
 echo "the player worked by mouse and keyboard in an X session"

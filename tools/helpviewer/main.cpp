@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (options.mode == Mode::Version) {
+    std::puts("rondisk-helpviewer (Rondisk 3.0)");
+    return 0;
+  }
   if (options.mode == Mode::Usage) {
     std::fprintf(stderr, "rondisk-helpviewer: %s\n%s", options.problem.c_str(), kUsage);
     return 2;

@@ -10,7 +10,8 @@ const char kUsage[] =
     "\n"
     "  --text          print the document as plain text and exit\n"
     "  --snapshot PNG  draw the window into the picture file PNG and exit\n"
-    "  --help          show this text\n";
+    "  --help          show this text\n"
+    "  --version       show the version\n";
 
 namespace {
 
@@ -33,10 +34,10 @@ Options parseOptions(int argc, const char* const* argv) {
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       if (arg == "--") {
         optionsEnded = true;
-      } else if (arg == "--help" || arg == "-h") {
-        Options help;
-        help.mode = Mode::Help;
-        return help;
+      } else if (arg == "--help" || arg == "-h" || arg == "--version") {
+        Options answer;
+        answer.mode = arg == "--version" ? Mode::Version : Mode::Help;
+        return answer;
       } else if (arg == "--text" || arg == "--snapshot") {
         if (o.mode != Mode::Show) return usage("--text and --snapshot cannot be combined");
         if (arg == "--text") {

@@ -10,6 +10,7 @@ enum class Mode {
   Text,      // the document as plain text on standard output
   Snapshot,  // the window drawn into a PNG file
   Help,      // the usage text on standard output
+  Version,   // the version on standard output
   Usage,     // a command line we cannot use: the usage text on standard error
 };
 

@@ -60,6 +60,7 @@ int run(const Options& options) {
       window.show();
       return QApplication::exec();
     case Mode::Help:
+    case Mode::Version:
     case Mode::Usage:
       break;
   }

@@ -3,8 +3,10 @@
 
 Run by hand after changing a picture:
     python3 tools/pictures/make_pictures.py [--preview DIR]
-Bitmaps go to src/res/bitmaps, icons to src/res/icons; a PNG of each picture
-(small ones scaled 8x) goes to the preview directory for looking at.
+Bitmaps go to src/res/bitmaps, icons to src/res/icons, the desktop's icon
+theme images (PNG at each size and SVG) to desktop/icons; a PNG of each
+resource picture (small ones scaled 8x) goes to the preview directory for
+looking at.
 """
 
 import argparse
@@ -13,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import desktop  # noqa: E402
 import formats  # noqa: E402
 import icons  # noqa: E402
 import large  # noqa: E402
@@ -106,6 +109,14 @@ def main():
         write(os.path.join(ROOT, "src", "res", "icons", name), formats.ico_bytes(images))
         write(os.path.join(args.preview, name.replace(".ico", ".png")),
               formats.png_bytes(preview_icon(images, 8)))
+
+    theme = os.path.join(ROOT, "desktop", "icons")
+    for name, size in desktop.ICONS:
+        if args.only and args.only not in name:
+            continue
+        write(os.path.join(theme, name), formats.png_bytes(desktop.draw(size)))
+    if not args.only or args.only in "rondisk.svg":
+        write(os.path.join(theme, "rondisk.svg"), desktop.svg())
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 
 #include "app/PlayerDlg.h"
 #include "ids.h"
+#include "keys.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
@@ -127,6 +128,7 @@ void Runner::start(const Line& line) {
     auto* dlg = dynamic_cast<CPlayerDlg*>(AfxGetMainWnd());
     return dlg && dlg->m_menuTray.GetSafeHmenu() == menu ? "tray" : "menu";
   });
+  rd::user::setControlNamer(nameOfControl);
   std::string cmdLine = joinedRest(line, 1);
   running_ = true;
   // The player window is the first window the program creates.
@@ -178,14 +180,7 @@ Runner::Flow Runner::action(const Line& line) {
   } else if (name == "type") {
     r = rd::input::typeText(control(line, line.words[1]), line.words[2]);
   } else if (name == "key") {
-    HWND active = activeWindow(line);
-    const std::string& k = line.words[1];
-    if (k.rfind("ALT+", 0) == 0) r = rd::input::altKey(active, k[4]);
-    else if (k == "ENTER") r = rd::input::key(active, VK_RETURN);
-    else if (k == "ESC") r = rd::input::key(active, VK_ESCAPE);
-    else if (k == "TAB") r = rd::input::key(active, VK_TAB);
-    else if (k == "SHIFT+TAB") r = rd::input::key(active, VK_TAB, true);
-    else r = rd::input::key(active, VK_F1);
+    r = rd::input::press(activeWindow(line), *keystrokeOf(line.words[1]));
   } else if (name == "close") {
     r = rd::input::closeBox(activeWindow(line));
   } else if (name == "minimize") {

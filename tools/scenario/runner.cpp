@@ -11,6 +11,7 @@
 
 #include "app/PlayerDlg.h"
 #include "ids.h"
+#include "keys.h"
 #include "members.h"
 #include "platform/base/trace.h"
 #include "platform/mci/drives/sim/simdrive.h"
@@ -46,7 +47,8 @@ const Command kCommands[] = {
     {"drive-disc", 1, -1, Command::After}, {"quit", 0, 0, Command::After},
     {"show", 0, 0, Command::Either},       {"expect", 2, 2, Command::Either},
     {"expect-event", 1, -1, Command::Either}, {"expect-events", 2, -1, Command::Either},
-    {"expect-no-event", 1, -1, Command::Either}, {"forget", 0, 0, Command::Either},
+    {"expect-no-event", 1, -1, Command::Either}, {"expect-order", 1, -1, Command::Either},
+    {"forget", 0, 0, Command::Either},
 };
 
 const Command* commandOf(const std::string& name) {
@@ -134,10 +136,8 @@ bool Runner::validateLine(const Line& line, bool started, std::string* why) {
         return false;
       }
   } else if (name == "key") {
-    std::string k = line.words[1];
-    bool alt = k.rfind("ALT+", 0) == 0 && k.size() == 5;
-    if (!alt && k != "ENTER" && k != "ESC" && k != "TAB" && k != "SHIFT+TAB" && k != "F1") {
-      *why = "unknown key \"" + k + "\" (ENTER, ESC, TAB, SHIFT+TAB, F1, ALT+letter)";
+    if (!keystrokeOf(line.words[1])) {
+      *why = "unknown key \"" + line.words[1] + "\" (" + kKeyNames + ")";
       return false;
     }
   } else if (name == "expect" && line.words[1].rfind("m.", 0) == 0 && !isMemberName(line.words[1].substr(2))) {
@@ -215,7 +215,11 @@ void Runner::fail(const Line& line, const std::string& why) {
 
 void Runner::abortLine(const Line& line, const std::string& why, int code) {
   std::printf("%s %s: %s\n", code == 2 ? "ERROR" : "FAIL", script_.at(line.number).c_str(), why.c_str());
-  if (code == 1) ++failures_;
+  // An action the user could not do is a check that failed: the summary counts it as both.
+  if (code == 1) {
+    ++failures_;
+    ++expects_;
+  }
   if (code == 2) {
     std::fflush(stdout);
     _exit(2);
@@ -310,6 +314,18 @@ void Runner::check(const Line& line) {
     if (countEvents(line.rest) != 0) {
       fail(line, "an event begins with: " + line.rest);
       listEvents();
+    }
+  } else if (name == "expect-order") {
+    // Each pattern matches a later event line than the one before it.
+    size_t at = 0;
+    for (size_t w = 1; w < line.words.size(); ++w) {
+      while (at < events_.size() && !eventMatches(line.words[w], events_[at])) ++at;
+      if (at == events_.size()) {
+        fail(line, "no event begins with: " + line.words[w] + (w > 1 ? " after: " + line.words[w - 1] : ""));
+        listEvents();
+        break;
+      }
+      ++at;
     }
   } else if (name == "expect-events") {
     std::string pattern = line.rest.substr(line.rest.find_first_of(" \t") == std::string::npos ? line.rest.size() : line.rest.find_first_of(" \t"));

@@ -118,6 +118,11 @@ State collect(const Context& c) {
   HWND active = activeWindow();
   HWND focus = GetFocus();
   s.emplace_back("focus", focus && active && IsChild(active, focus) ? nameOfControl(GetDlgCtrlID(focus)) : "none");
+  std::string dropped = "none";
+  if (const rd::user::Window* a = view(active))
+    for (HWND child : a->children)
+      if (rd::user::comboDropped(child)) dropped = nameOfControl(GetDlgCtrlID(child));
+  s.emplace_back("dropped", dropped);
 
   HWND list = player ? GetDlgItem(c.player, IDC_TRACKLIST) : nullptr;
   std::string lines;

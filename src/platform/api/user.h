@@ -355,6 +355,10 @@ HWND SetActiveWindow(HWND hwnd);
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 
+// The keyboard: a key's state as of the key message last taken from the queue (the high
+// bit set while it is down).
+SHORT GetKeyState(int vk);
+
 // The mouse capture: while a window has it, the mouse's messages go to that window.
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();

@@ -5,13 +5,37 @@
 #include <set>
 
 namespace rd {
+namespace {
 
-void warnOnce(const std::string& key, const std::string& message) {
-  static std::mutex mutex;
+std::mutex mutex;
+std::function<bool(const std::string&, const std::string&)> notifier;
+
+bool firstTime(const std::string& key) {
   static std::set<std::string> said;
   std::lock_guard lock(mutex);
-  if (!said.insert(key).second) return;
+  return said.insert(key).second;
+}
+
+}  // namespace
+
+void warnOnce(const std::string& key, const std::string& message) {
+  if (firstTime(key)) std::fprintf(stderr, "rondisk: %s\n", message.c_str());
+}
+
+void noticeOnce(const std::string& key, const std::string& summary, const std::string& message) {
+  if (!firstTime(key)) return;
+  std::function<bool(const std::string&, const std::string&)> show;
+  {
+    std::lock_guard lock(mutex);
+    show = notifier;
+  }
+  if (show && show(summary, message)) return;
   std::fprintf(stderr, "rondisk: %s\n", message.c_str());
+}
+
+void setNotifier(std::function<bool(const std::string&, const std::string&)> n) {
+  std::lock_guard lock(mutex);
+  notifier = std::move(n);
 }
 
 }  // namespace rd

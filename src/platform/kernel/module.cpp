@@ -33,6 +33,13 @@ const RDRESOURCE* find(LPCSTR type, UINT id) {
   return nullptr;
 }
 
+const RDRESOURCE* first(LPCSTR type) {
+  const RDRESOURCE* best = nullptr;
+  for (const auto& r : mainModule().resources)
+    if (sameType(r.type, type) && (!best || r.id < best->id)) best = &r;
+  return best;
+}
+
 std::string path() { return mainModule().path; }
 
 }  // namespace rd::module

@@ -8,16 +8,24 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kernel/mutex.h"
+
+#include <atomic>
+
 #include "platform/api/kernel.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/paths.h"
 
 namespace {
 
+std::atomic<int> heldNew{0};
+
 struct NamedMutex {
-  int fd = -1;
+  int fd = -1;  // the held lock of a mutex that was new
   ~NamedMutex() {
-    if (fd >= 0) close(fd);
+    if (fd < 0) return;
+    close(fd);
+    --heldNew;
   }
 };
 
@@ -67,9 +75,14 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
     return mutexes().add<HANDLE>(std::move(mutex));
   }
   mutex->fd = fd;
+  ++heldNew;
   SetLastError(ERROR_SUCCESS);
   return mutexes().add<HANDLE>(std::move(mutex));
 }
+
+namespace rd::kernel {
+bool holdsNewNamedMutex() { return heldNew > 0; }
+}  // namespace rd::kernel
 
 BOOL CloseHandle(HANDLE handle) {
   if (!mutexes().remove(handle)) {

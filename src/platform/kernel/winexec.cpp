@@ -1,5 +1,6 @@
 // WinExec: a Windows-form command line starts a Linux program. The Windows directory's
-// volume control stands for the desktop's own.
+// volume control stands for the desktop's own: RONDISK_VOLUME, else the first installed of
+// the mixers and the desktops' sound settings.
 #include <strings.h>
 
 #include <cstdlib>
@@ -40,10 +41,20 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
+const std::vector<std::vector<std::string>> kVolumeControls = {
+    {"pavucontrol"},
+    {"pwvucontrol"},
+    {"gnome-control-center", "sound"},     // GNOME
+    {"systemsettings", "kcm_pulseaudio"},  // KDE Plasma
+    {"kcmshell5", "kcm_pulseaudio"},
+    {"xfce4-mixer"},                       // XFCE
+};
+
 std::vector<std::string> volumeControl() {
   if (const char* v = std::getenv("RONDISK_VOLUME"); v && *v) return words(v);
-  std::string found = rd::launch::firstInstalled({"pavucontrol", "pwvucontrol"});
-  return found.empty() ? std::vector<std::string>{} : std::vector<std::string>{found};
+  for (const auto& control : kVolumeControls)
+    if (!rd::launch::firstInstalled({control.front()}).empty()) return control;
+  return {};
 }
 
 }  // namespace

@@ -259,10 +259,7 @@ MCIERROR Device::identity(Instance& inst, std::string& text) {
   if (MCIERROR e = fault("identity")) return e;
   auto toc = drive_->tableOfContents();
   if (!toc) return MCIERR_HARDWARE;
-  if (auto own = drive_->identityOverride())
-    text = *own;
-  else
-    text = std::to_string(discIdentity(*toc));
+  text = identityText(*drive_, *toc);
   return 0;
 }
 

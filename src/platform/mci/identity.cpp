@@ -17,4 +17,9 @@ DWORD discIdentity(const TableOfContents& toc) {
   return sum;
 }
 
+std::string identityText(const CdDrive& drive, const TableOfContents& toc) {
+  if (auto own = drive.identityOverride()) return *own;
+  return std::to_string(discIdentity(toc));
+}
+
 }  // namespace rd::mci

@@ -4,24 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "platform/base/letters.h"
+
 namespace rd::profile {
 namespace {
 
 // Offsets into the bytes are 32 bits wide.
 constexpr std::size_t kMaxBytes = std::size_t{1} << 32;
-
-// Lower case in Windows-1252: ASCII, the Latin-1 letters and the few extra pairs.
-unsigned char fold(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x8A: return 0x9A;  // S caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z caron
-    case 0x9F: return 0xFF;  // Y diaeresis
-    default: return c;
-  }
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -50,7 +39,7 @@ std::string_view textOf(std::string_view bytes, std::size_t start, std::size_t e
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+    if (lowerCase1252(static_cast<unsigned char>(a[i])) != lowerCase1252(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -82,7 +71,7 @@ Document::Line Document::classify(std::string_view text) {
 
 std::uint32_t Document::hashName(std::string_view name) {
   std::uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ fold(static_cast<unsigned char>(c))) * 16777619u;
+  for (char c : name) h = (h ^ lowerCase1252(static_cast<unsigned char>(c))) * 16777619u;
   return h;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/api/kernel.h"
 #include "platform/api/registry.h"
 #include "platform/base/trace.h"
+#include "platform/registry/association.h"
 #include "platform/registry/changes.h"
 #include "platform/registry/state.h"
 
@@ -139,6 +140,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
   std::string line;
+  KeyPath written;
   LSTATUS status = guarded([&]() -> LSTATUS {
     Store& store = Store::instance();
     auto lock = store.lock();
@@ -152,9 +154,18 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
         s != ERROR_SUCCESS)
       return s;
     if (rd::trace::enabled()) line = valueTrace(store.displayOf(open.path), valueName, data, dataSize);
+    written = open.path;
     return ERROR_SUCCESS;
   });
   if (!line.empty()) rd::trace::event(line);
+  if (status == ERROR_SUCCESS) {
+    try {
+      rd::registry::association::valueWritten(written, valueName ? valueName : "", type,
+                                              std::vector<BYTE>(data, data + (data ? dataSize : 0)));
+    } catch (...) {
+      // The value is stored; the desktop's copy of the association is only a courtesy.
+    }
+  }
   return status;
 }
 

@@ -32,7 +32,11 @@ void apply(TrayIcon& icon, const NOTIFYICONDATAA& data) {
 
 }  // namespace
 
-std::vector<TrayIcon> trayIcons() { return icons(); }
+std::vector<TrayIcon> trayIcons() {
+  auto gone = std::remove_if(icons().begin(), icons().end(), [](const TrayIcon& t) { return !IsWindow(t.window); });
+  icons().erase(gone, icons().end());
+  return icons();
+}
 
 bool trayMouse(HWND window, UINT id, UINT mouseMessage) {
   auto it = findIcon(window, id);

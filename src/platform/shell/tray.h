@@ -16,6 +16,8 @@ struct TrayIcon {
   std::string tip;
 };
 
+// The icons whose windows still exist: an icon left behind by a window that is gone (its
+// program ended without taking it away) is removed, as the shell removes it.
 std::vector<TrayIcon> trayIcons();
 // The user's mouse on an icon: its window gets the callback message (wParam the icon id,
 // lParam the mouse message), as the shell posts it.

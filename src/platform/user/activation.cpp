@@ -35,6 +35,18 @@ void activate(HWND hwnd) {
 
 bool isActive(HWND hwnd) { return hwnd && hwnd == activeWindow; }
 
+HWND enabledPopupOf(HWND hwnd) {
+  HWND owner = hwnd;
+  for (int depth = 0; owner && depth < 16; ++depth) {
+    HWND enabled = nullptr, disabled = nullptr;
+    for (HWND top : topLevelWindows())
+      if (Window* t = find(top); t && t->owner == owner && t->visible()) (t->enabled() ? enabled : disabled) = top;
+    if (enabled) return enabled;
+    owner = disabled;
+  }
+  return nullptr;
+}
+
 void forgetActive(HWND hwnd) {
   if (activeWindow == hwnd) activeWindow = nullptr;
 }

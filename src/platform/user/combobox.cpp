@@ -2,10 +2,15 @@
 // window text is the selected entry. Its client area is the closed box at the top and,
 // below it, the dropped list (as many lines as the template's height leaves room for).
 // A press on the closed box drops the list and takes the capture; while it is dropped, a
-// release on an entry picks it and a press on the box or outside closes the list.
+// release on an entry takes it, a press on the box takes the highlighted entry and a
+// press outside cancels. The keyboard: F4, Alt+Down and Alt+Up drop and close the list,
+// the arrows, Home, End, the page keys and a typed letter move the selection whether it
+// is dropped or not; while it is dropped, Enter takes the entry and Esc (or the loss of
+// the focus) cancels, which puts back the entry selected when it dropped.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/trace.h"
 #include "platform/user/internal.h"
 #include "platform/user/linelist.h"
 
@@ -15,9 +20,29 @@ namespace {
 struct ComboBoxState final : LineListState {
   bool dropped = false;
   int limit = 0;
+  int selectionWhenDropped = -1;
 };
 
 std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<ComboBoxState>(); }
+
+const char* notificationName(WORD code) {
+  switch (code) {
+    case CBN_SELCHANGE: return "CBN_SELCHANGE";
+    case CBN_SETFOCUS: return "CBN_SETFOCUS";
+    case CBN_KILLFOCUS: return "CBN_KILLFOCUS";
+    case CBN_DROPDOWN: return "CBN_DROPDOWN";
+    case CBN_CLOSEUP: return "CBN_CLOSEUP";
+    case CBN_SELENDOK: return "CBN_SELENDOK";
+    case CBN_SELENDCANCEL: return "CBN_SELENDCANCEL";
+    default: return "CBN_?";
+  }
+}
+
+// A notification to the parent, with its transcript line.
+void tell(HWND h, WORD code) {
+  if (rd::trace::enabled()) rd::trace::event("combo " + controlName(h) + " " + notificationName(code));
+  notifyParent(h, code);
+}
 
 void select(HWND h, int index) {
   ComboBoxState* s = stateOf<ComboBoxState>(h);
@@ -37,6 +62,7 @@ void setDropped(HWND h, bool dropped) {
   if (!s || s->dropped == dropped) return;
   s->dropped = dropped;
   if (dropped) {
+    s->selectionWhenDropped = s->list.selection();
     s->list.scrollTo(s->list.selection(), droppedLines(h));
     SetCapture(h);
   } else if (GetCapture() == h) {
@@ -44,7 +70,23 @@ void setDropped(HWND h, bool dropped) {
   }
   if (!find(h)) return;
   notify(h, Change::State);
-  notifyParent(h, dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+  tell(h, dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+}
+
+// The user closes the dropped list: taking the highlighted entry, or cancelling, which
+// puts back the entry that was selected when it dropped.
+void closeList(HWND h, bool take) {
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s || !s->dropped) return;
+  if (!take) select(h, s->selectionWhenDropped);
+  tell(h, take ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  setDropped(h, false);
+}
+
+// F4, Alt+Down, Alt+Up: the list drops, or closes taking the highlighted entry.
+void toggleList(HWND h) {
+  if (comboDropped(h)) closeList(h, true);
+  else setDropped(h, true);
 }
 
 // What lies under a point of the client area: the closed box, an entry of the dropped
@@ -61,13 +103,14 @@ Part partAt(HWND h, POINT at, int* entry) {
   return Part::Entry;
 }
 
-// The user changed the selection (list pick or keyboard).
+// The user changed the selection (list pick or keyboard); a dropped list shows it.
 void userSelect(HWND h, int index) {
   ComboBoxState* s = stateOf<ComboBoxState>(h);
   if (!s || index < 0 || index >= s->list.count()) return;
   bool changedSel = s->list.selection() != index;
+  if (s->dropped) s->list.scrollTo(index, droppedLines(h));
   select(h, index);
-  if (changedSel) notifyParent(h, CBN_SELCHANGE);
+  if (changedSel) tell(h, CBN_SELCHANGE);
 }
 
 LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -159,7 +202,8 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       int entry = -1;
-      if (partAt(h, pointOf(lParam), &entry) != Part::Entry) setDropped(h, false);
+      Part part = partAt(h, pointOf(lParam), &entry);
+      if (part != Part::Entry) closeList(h, part == Part::Box);
       return 0;
     }
     case WM_LBUTTONUP: {
@@ -167,39 +211,59 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!s->dropped || partAt(h, pointOf(lParam), &entry) != Part::Entry || entry < 0) return 0;
       // A click on an entry of the dropped list.
       userSelect(h, entry);
-      if (find(h)) notifyParent(h, CBN_SELENDOK);
-      setDropped(h, false);
+      closeList(h, true);
       return 0;
     }
     case WM_CAPTURECHANGED:
       // Another window took the mouse: the list closes, as it does when the focus goes.
-      if (s->dropped && reinterpret_cast<HWND>(lParam) != h) setDropped(h, false);
+      if (s->dropped && reinterpret_cast<HWND>(lParam) != h) closeList(h, false);
       return 0;
     case WM_VSCROLL:
       if (list.scroll(wParam)) notify(h, Change::State);
       return 0;
-    case WM_KEYDOWN: {
-      int i = list.selection();
-      if (wParam == VK_DOWN) i = std::min(count - 1, i + 1);
-      else if (wParam == VK_UP) i = std::max(0, i - 1);
-      else return DefWindowProcA(h, msg, wParam, lParam);
-      userSelect(h, i);
-      return 0;
-    }
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_F4:
+          toggleList(h);
+          return 0;
+        case VK_RETURN:
+        case VK_ESCAPE:
+          // They reach the combo box only while its list is dropped (WM_GETDLGCODE).
+          closeList(h, wParam == VK_RETURN);
+          return 0;
+        default:
+          if (std::optional<int> to = list.moved(static_cast<UINT>(wParam), droppedLines(h))) {
+            userSelect(h, *to);
+            return 0;
+          }
+          return DefWindowProcA(h, msg, wParam, lParam);
+      }
+    case WM_SYSKEYDOWN:
+      if ((wParam == VK_DOWN || wParam == VK_UP) && (lParam & (LPARAM{1} << 29))) {
+        toggleList(h);
+        return 0;
+      }
+      return DefWindowProcA(h, msg, wParam, lParam);
     case WM_CHAR: {
+      // The next entry that begins with a typed character (Enter's and Esc's are none).
+      if (static_cast<unsigned char>(wParam) < 0x20) return 0;
       char text[2] = {static_cast<char>(wParam), '\0'};
       userSelect(h, list.find(list.selection(), text, false));
       return 0;
     }
     case WM_SETFOCUS:
-      notifyParent(h, CBN_SETFOCUS);
+      tell(h, CBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      setDropped(h, false);
-      notifyParent(h, CBN_KILLFOCUS);
+      closeList(h, false);
+      if (find(h)) tell(h, CBN_KILLFOCUS);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+      // While the list is dropped, Enter and Esc are the list's, not the dialog's.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      bool listKey = key && key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped && listKey ? DLGC_WANTALLKEYS : 0);
+    }
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
   }

@@ -16,18 +16,21 @@ LRESULT defaultColors(HDC dc, UINT msg) {
   return reinterpret_cast<LRESULT>(GetSysColorBrush(bk));
 }
 
-LRESULT systemCommand(HWND hwnd, WPARAM command) {
+LRESULT systemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_MINIMIZE: showWindow(hwnd, SW_MINIMIZE); break;
     case SC_RESTORE: showWindow(hwnd, SW_RESTORE); break;
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
     case SC_KEYMENU:
     case SC_MOUSEMENU: {
-      // The system menu, offered by the screen where the window manager has none.
+      // The system menu, offered by the screen where the window manager has none: at the
+      // mouse for a click, below the caption from the keyboard.
       Window* w = find(hwnd);
       HMENU menu = systemMenuOf(hwnd, true);
       if (!w || !menu) break;
-      UINT chosen = runMenuLoop(menu, w->rect.left, w->rect.top + screen().captionHeight(), 0, nullptr);
+      POINT at{w->rect.left, w->rect.top + screen().captionHeight()};
+      if ((command & 0xFFF0) == SC_MOUSEMENU) at = pointOf(lParam);
+      UINT chosen = runMenuLoop(menu, at.x, at.y, 0, nullptr);
       if (chosen) PostMessageA(hwnd, WM_SYSCOMMAND, chosen, 0);
       break;
     }
@@ -64,7 +67,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(hwnd);
       return 0;
     case WM_SYSCOMMAND:
-      return systemCommand(hwnd, wParam);
+      return systemCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4) PostMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;

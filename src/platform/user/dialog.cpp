@@ -1,7 +1,7 @@
 // Dialogs: creation from a template, the default dialog procedure, the dialog keyboard.
-#include <cctype>
 #include <cstdlib>
 
+#include "platform/base/letters.h"
 #include "platform/base/trace.h"
 #include "platform/user/internal.h"
 
@@ -44,15 +44,15 @@ bool usable(HWND h) {
   return w && w->visible() && w->enabled();
 }
 
-// The character after a single '&' in a control text, or 0.
-char mnemonicOf(const std::string& text) {
+// The character after a single '&' in a control text, in lower case, or 0.
+unsigned char mnemonicOf(const std::string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != '&') continue;
     if (text[i + 1] == '&') {
       ++i;
       continue;
     }
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    return rd::lowerCase1252(static_cast<unsigned char>(text[i + 1]));
   }
   return 0;
 }
@@ -65,7 +65,8 @@ void clickButton(HWND control) {
 bool handleMnemonic(HWND dialog, char key) {
   Window* d = find(dialog);
   if (!d) return false;
-  char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+  unsigned char wanted = rd::lowerCase1252(static_cast<unsigned char>(key));
+  if (wanted == 0) return false;
   std::vector<HWND> order = d->children;
   HWND focus = GetFocus();
   size_t start = 0;
@@ -95,7 +96,7 @@ bool handleKey(HWND dialog, const MSG& msg) {
   switch (msg.wParam) {
     case VK_TAB: {
       if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
-      bool back = (msg.lParam & 1) != 0;  // our input reports Shift in bit 0
+      bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
       focusControl(GetNextDlgTabItem(dialog, GetFocus(), back ? TRUE : FALSE));
       return true;
     }
@@ -115,6 +116,7 @@ bool handleKey(HWND dialog, const MSG& msg) {
       return true;
     }
     case VK_ESCAPE: {
+      if (code & DLGC_WANTALLKEYS) return false;
       HWND control = GetDlgItem(dialog, IDCANCEL);
       if (control && !IsWindowEnabled(control)) return true;
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(control));
@@ -298,10 +300,9 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
       if (handleKey(dialog, *msg)) return TRUE;
       break;
     case WM_SYSCHAR:
-      if (msg->wParam != ' ') {
-        handleMnemonic(dialog, static_cast<char>(msg->wParam));
-        return TRUE;
-      }
+      // Any character typed with Alt; one that names no control (Alt+Space among them)
+      // goes on to the window's default processing.
+      if (msg->wParam != ' ' && handleMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
       break;
     case WM_CHAR: {
       LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));

@@ -22,6 +22,22 @@ Result canReach(HWND hwnd, bool evenMinimised = false) {
   return {};
 }
 
+// The user reached for a window that a modal dialog or message box disabled: that popup
+// comes forward instead (nothing happens for a control disabled in an enabled window).
+void activatePopupOf(HWND window) {
+  HWND top = rd::user::topLevelOf(window);
+  Window* t = find(top);
+  if (!t || t->enabled() || !t->visible()) return;
+  if (HWND popup = rd::user::enabledPopupOf(top); popup && rd::user::reachable(popup)) rd::user::activate(popup);
+}
+
+// canReach, and the disabled window's popup activated when it stands in the way.
+Result canReachOrPopup(HWND hwnd, bool evenMinimised = false) {
+  Result r = canReach(hwnd, evenMinimised);
+  if (!r) activatePopupOf(hwnd);
+  return r;
+}
+
 // The mouse goes down on a control: the ancestors hear of it, its window comes forward.
 void pressOn(HWND control, POINT at) {
   Window* w = find(control);
@@ -71,7 +87,7 @@ std::optional<POINT> linePosition(HWND list, int line, Result* why) {
 }  // namespace
 
 Result mouseDown(HWND window, POINT at, bool doubleClick) {
-  if (Result r = canReach(window); !r) return r;
+  if (Result r = canReachOrPopup(window); !r) return r;
   pressOn(window, at);
   rd::user::postMouse(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
   return {};
@@ -141,26 +157,37 @@ Result typeText(HWND edit, const std::string& text) {
   return {};
 }
 
+Result press(HWND window, const Keystroke& given) {
+  if (Result r = canReach(window); !r) return r;
+  Keystroke stroke = given;
+  if (!stroke.vk && stroke.typed) {
+    rd::user::CharacterKey k = rd::user::keyOfCharacter(stroke.typed);
+    stroke.vk = k.vk;
+    stroke.shift = stroke.shift || k.shift;
+  }
+  rd::user::KeyModifiers held{stroke.shift, stroke.alt};
+  // A repeat count of one; with Alt the context bit; a release has the previous state and
+  // transition bits set.
+  LPARAM context = 1 | (stroke.alt ? LPARAM{1} << 29 : 0);
+  LPARAM release = context | (LPARAM{3} << 30);
+  rd::user::postKey(stroke.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, stroke.vk, context, held);
+  if (stroke.typed)
+    rd::user::postKey(stroke.alt ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(stroke.typed), context, held);
+  rd::user::postKey(stroke.alt ? WM_SYSKEYUP : WM_KEYUP, stroke.vk, release, held);
+  return {};
+}
+
 Result key(HWND window, UINT vk, bool shift) {
-  if (Result r = canReach(window); !r) return r;
-  PostMessageA(rd::user::kKeyboard, WM_KEYDOWN, vk, shift ? 1 : 0);
-  return {};
+  bool types = vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_SPACE || vk == VK_BACK;
+  return press(window, Keystroke{vk, types ? static_cast<char>(vk) : '\0', shift, false});
 }
 
-Result altKey(HWND window, char letter) {
-  if (Result r = canReach(window); !r) return r;
-  PostMessageA(rd::user::kKeyboard, WM_SYSCHAR, static_cast<unsigned char>(letter), 0x20000000);
-  return {};
-}
+Result character(HWND window, char c) { return press(window, Keystroke{0, c, false, false}); }
 
-Result character(HWND window, char c) {
-  if (Result r = canReach(window); !r) return r;
-  PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
-  return {};
-}
+Result altKey(HWND window, char c) { return press(window, Keystroke{0, c, false, true}); }
 
 Result activate(HWND window) {
-  if (Result r = canReach(window); !r) return r;
+  if (Result r = canReachOrPopup(window); !r) return r;
   if (find(window)->isChild()) return refused("a control is not activated by itself");
   if (GetActiveWindow() != window) rd::user::activate(window);
   return {};
@@ -170,6 +197,13 @@ Result closeBox(HWND window) {
   if (Result r = canReach(window); !r) return r;
   Window* w = find(window);
   if (!(w->style & WS_SYSMENU)) return refused(rd::user::windowName(window) + " has no close box");
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return {};
+}
+
+Result closeRequest(HWND window) {
+  if (Result r = canReachOrPopup(window, true); !r) return r;
+  if (find(window)->isChild()) return refused("a control is not closed by the window manager");
   PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   return {};
 }
@@ -193,6 +227,7 @@ Result taskbarClick(HWND window) {
 Result systemMenuChoice(HWND window, UINT command) {
   if (Result r = canReach(window, true); !r) return r;
   HMENU menu = rd::user::systemMenuOf(window, true);
+  rd::user::setSystemMenuStates(menu);  // it opens before the user chooses
   for (const auto& item : rd::user::menuItems(menu)) {
     if (item.separator || item.id != command) continue;
     if (item.grayed) return refused("system menu item " + std::to_string(command) + " is greyed");
@@ -202,11 +237,12 @@ Result systemMenuChoice(HWND window, UINT command) {
   return refused("the system menu has no item " + std::to_string(command));
 }
 
-Result openSystemMenu(HWND window) {
-  if (Result r = canReach(window); !r) return r;
+Result openSystemMenu(HWND window, std::optional<POINT> at) {
+  if (Result r = canReachOrPopup(window); !r) return r;
   Window* w = find(window);
   if (!(w->style & WS_SYSMENU)) return refused(rd::user::windowName(window) + " has no system menu");
-  PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  if (at) PostMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, rd::user::lParamOf(*at));
+  else PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
   return {};
 }
 

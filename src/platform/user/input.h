@@ -5,6 +5,7 @@
 // box) is refused with the reason.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/api/types.h"
@@ -36,19 +37,44 @@ Result clickLine(HWND list, int line, bool doubleClick);
 Result pickEntry(HWND combo, int index);
 Result typeText(HWND edit, const std::string& text);
 
-// A key on a top-level window: VK_RETURN, VK_ESCAPE, VK_TAB, VK_F1, or Alt + a letter.
+// A key pressed and let go on a top-level window, delivered to the window with the focus
+// as a keyboard delivers it: WM_KEYDOWN, then WM_CHAR with the character it types (when it
+// types one), then WM_KEYUP; with Alt held WM_SYSKEYDOWN, WM_SYSCHAR and WM_SYSKEYUP.
+struct Keystroke {
+  UINT vk = 0;     // 0: the key that types `typed` (on a US keyboard, Shift as it needs)
+  char typed = 0;  // 0: the key types nothing (an arrow, F4)
+  bool shift = false;
+  bool alt = false;
+};
+Result press(HWND window, const Keystroke& stroke);
+// The same for a virtual key (typing what Enter, Esc, Tab, Space and Backspace type), for
+// a character typed on its own key, and for Alt held with a character's key (Alt+Space
+// asks for the system menu).
 Result key(HWND window, UINT vk, bool shift = false);
-Result altKey(HWND window, char letter);
 Result character(HWND window, char c);
-// The window manager activated a top-level window.
+Result altKey(HWND window, char c);
+// The window manager activated a top-level window. A disabled one stays inactive, and
+// its enabled popup (the modal dialog or message box that disabled it) is activated in
+// its place, as Windows does; so do a press of the mouse on it and a close request.
 Result activate(HWND window);
+// The window's own close box (refused where it has none: no WS_SYSMENU).
 Result closeBox(HWND window);
+// The window manager asks a top-level window to close (its own close button, which it
+// may draw whatever the window's styles, or any other close request): what Alt+F4 does,
+// WM_SYSCOMMAND SC_CLOSE, with or without a close box.
+Result closeRequest(HWND window);
 Result minimizeBox(HWND window);
 Result taskbarClick(HWND window);
 Result systemMenuChoice(HWND window, UINT command);
-// The system menu asked for (a right click on the window, Alt+Space): the window runs it
-// as a popup menu, whose choice then arrives as WM_SYSCOMMAND.
-Result openSystemMenu(HWND window);
+// The system menu asked for: the window runs it as a popup menu, whose choice then
+// arrives as WM_SYSCOMMAND. With the mouse (a right click on the window) it opens at
+// `at` on the screen (SC_MOUSEMENU), from the keyboard (Alt+Space) below the caption.
+Result openSystemMenu(HWND window, std::optional<POINT> at = std::nullopt);
 Result menuChoice(UINT command);  // 0 dismisses the open popup menu
+
+// A button clicked from outside its window (the desktop's media keys and controls): as
+// BM_CLICK, whether the window shows, is minimised or hidden in the tray; refused while
+// the button or its window is disabled (a dialog runs over it).
+Result remoteClick(HWND button);
 
 }  // namespace rd::input

@@ -24,6 +24,8 @@ HWND topLevelOf(HWND hwnd);
 // and the system menu reach a minimised window). When not, `why` says what stands in
 // the way ("player is disabled").
 bool reachable(HWND hwnd, std::string* why = nullptr, bool evenMinimised = false);
+// A control's name in transcript lines, by its id (setControlNamer in view.h).
+std::string controlName(HWND control);
 
 // The state of a window of a built-in class, or null for a window of another class.
 template <class State>
@@ -93,6 +95,10 @@ bool isActive(HWND hwnd);
 // reach it, else the most recent reachable top-level window.
 HWND successorOf(HWND gone);
 void forgetActive(HWND hwnd);  // a destroyed window is no longer the active one
+// The window that takes the user's input in place of a disabled top-level window: the
+// shown, enabled window it owns, or that window's own popup where a window it owns is
+// disabled too (a dialog behind its message box); null when there is none.
+HWND enabledPopupOf(HWND hwnd);
 
 // Painting (paint.cpp): the update flag, with the screen told; a control's paint, for
 // which the parent is asked for its colours (WM_CTLCOLOR*, none when 0) as a control
@@ -129,6 +135,11 @@ void leaveMenuLoop(HMENU menu);
 // System menus (menus.cpp).
 HMENU systemMenuOf(HWND hwnd, bool createMissing);
 void destroyMenusOf(HWND hwnd);
+// As a system menu opens, its standard items greyed as the window stands now: Restore
+// unless minimised or maximised, Move while maximised, Size without a sizing border or
+// while minimised or maximised, Minimize and Maximize without their box or while already
+// so. Nothing for another menu.
+void setSystemMenuStates(HMENU menu);
 // The modal menu loop (menus.cpp); returns the command chosen or 0.
 UINT runMenuLoop(HMENU menu, int x, int y, UINT flags, HWND owner);
 // The user's choice in the menu on top (0: dismissed); false with the reason if impossible.

@@ -67,6 +67,23 @@ bool LineList::scroll(WPARAM wParam) {
   return line != top_ && setTop(line);
 }
 
+std::optional<int> LineList::moved(UINT vk, int page) const {
+  int last = count() - 1;
+  if (last < 0) return std::nullopt;
+  int step = std::max(1, page - 1);
+  switch (vk) {
+    case VK_UP:
+    case VK_LEFT: return std::max(0, sel_ - 1);
+    case VK_DOWN:
+    case VK_RIGHT: return std::min(last, sel_ + 1);
+    case VK_HOME: return 0;
+    case VK_END: return last;
+    case VK_PRIOR: return std::max(0, sel_ - step);
+    case VK_NEXT: return std::min(last, std::max(0, sel_) + step);
+    default: return std::nullopt;
+  }
+}
+
 int LineList::find(int start, const char* text, bool exact) const {
   int n = count();
   if (n == 0 || !text) return -1;

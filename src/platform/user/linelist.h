@@ -1,8 +1,10 @@
 // The lines of a list box, and the entries of a combo box (whose dropped list is a list
 // box on Windows): inserting in order or sorted, deleting, the selection, the first line
-// shown, and the searches of LB_FINDSTRING and CB_FINDSTRING.
+// shown, the selection's moves by key, and the searches of LB_FINDSTRING and
+// CB_FINDSTRING.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ class LineList {
   // when the first line shown changed.
   bool scroll(WPARAM wParam);
 
+  // The line a key moves the selection to (the arrows one line, Home and End to the ends,
+  // Page Up and Page Down by `page` lines), or nullopt for another key or an empty list.
+  std::optional<int> moved(UINT vk, int page) const;
   // The first line after `start` (-1: from the top), wrapping, that begins with `text`
   // (or equals it, `exact`) without letter case; -1 for none.
   int find(int start, const char* text, bool exact) const;

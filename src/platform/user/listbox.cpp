@@ -132,12 +132,10 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: {
-      int line = list.selection();
-      if (wParam == VK_DOWN) line = std::min(count - 1, line + 1);
-      else if (wParam == VK_UP) line = std::max(0, line - 1);
-      else return DefWindowProcA(h, msg, wParam, lParam);
-      if (count > 0 && line != list.selection()) {
-        select(h, line);
+      std::optional<int> line = list.moved(static_cast<UINT>(wParam), visibleLines(h));
+      if (!line) return DefWindowProcA(h, msg, wParam, lParam);
+      if (*line != list.selection()) {
+        select(h, *line);
         selChange(h);
       }
       return 0;

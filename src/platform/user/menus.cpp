@@ -1,4 +1,5 @@
-// Menus: popup menus, the system menu of a window, the modal menu loop.
+// Menus: popup menus, the system menu of a window and its items' states as it opens,
+// the modal menu loop.
 #include <algorithm>
 #include <cstring>
 
@@ -82,7 +83,26 @@ void destroyMenusOf(HWND hwnd) {
   }
 }
 
+void setSystemMenuStates(HMENU menu) {
+  Menu* m = menus().find(menu);
+  Window* w = m ? find(m->systemOf) : nullptr;
+  if (!w) return;
+  bool minimized = w->minimized || (w->style & WS_MINIMIZE);
+  bool maximized = (w->style & WS_MAXIMIZE) != 0;
+  auto grey = [&](UINT id, bool greyed) {
+    if (MenuItem* item = itemOf(*m, id, MF_BYCOMMAND))
+      item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (greyed ? MF_GRAYED : 0);
+  };
+  grey(SC_RESTORE, !minimized && !maximized);
+  grey(SC_MOVE, maximized);
+  grey(SC_SIZE, !(w->style & WS_THICKFRAME) || minimized || maximized);
+  grey(SC_MINIMIZE, !(w->style & WS_MINIMIZEBOX) || minimized);
+  grey(SC_MAXIMIZE, !(w->style & WS_MAXIMIZEBOX) || maximized);
+  changedMenu(*m);
+}
+
 UINT runMenuLoop(HMENU menu, int x, int y, UINT flags, HWND owner) {
+  setSystemMenuStates(menu);
   MenuLoop loop{menu};
   loops().push_back(&loop);
   enterMenuLoop(menu);

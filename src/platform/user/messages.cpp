@@ -1,6 +1,7 @@
 // Sending, posting and retrieving messages.
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "platform/base/clock.h"
 #include "platform/base/mainthread.h"
@@ -14,6 +15,7 @@ namespace {
 struct Posted {
   MSG msg;
   bool mouse = false;  // mouse input, for the capture window when it is taken
+  std::optional<KeyModifiers> keys;  // keyboard input: Shift and Alt as they were held
 };
 
 std::mutex queueMutex;
@@ -56,6 +58,7 @@ bool takePosted(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
     if (matches(m, filter, first, last)) {
       msg = m;
       if (remove) {
+        if (it->keys) setKeyModifiers(*it->keys);
         posted.erase(it);
       } else {
         it->msg = m;  // where it goes is settled when it is first seen
@@ -106,7 +109,15 @@ bool nextMessage(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
 void postMouse(HWND window, UINT msg, WPARAM keys, POINT at) {
   {
     std::lock_guard lock(queueMutex);
-    posted.push_back(Posted{MSG{window, msg, keys, lParamOf(at), GetTickCount(), clientToScreen(window, at)}, true});
+    posted.push_back(Posted{MSG{window, msg, keys, lParamOf(at), GetTickCount(), clientToScreen(window, at)}, true, std::nullopt});
+  }
+  rd::mainthread::wake();
+}
+
+void postKey(UINT msg, WPARAM wParam, LPARAM lParam, KeyModifiers held) {
+  {
+    std::lock_guard lock(queueMutex);
+    posted.push_back(Posted{MSG{kKeyboard, msg, wParam, lParam, GetTickCount(), {}}, false, held});
   }
   rd::mainthread::wake();
 }
@@ -141,7 +152,7 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard lock(queueMutex);
-    posted.push_back(Posted{MSG{hwnd, msg, wParam, lParam, GetTickCount(), {}}});
+    posted.push_back(Posted{MSG{hwnd, msg, wParam, lParam, GetTickCount(), {}}, false, std::nullopt});
   }
   rd::mainthread::wake();
   return TRUE;

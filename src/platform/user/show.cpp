@@ -62,7 +62,9 @@ BOOL showWindow(HWND hwnd, int cmd) {
     if (activates && !w->minimized && w->enabled()) {
       activate(hwnd);
     } else if (isActive(hwnd) && (!visibleNow || w->minimized)) {
-      activate(successorOf(hwnd));
+      // With no window to take it (a modal dialog's owner is still disabled as it hides),
+      // the activation stays, for the dialog's end to hand it back to the owner.
+      if (HWND next = successorOf(hwnd)) activate(next);
     }
   } else if (!visibleNow && GetFocus() && (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))) {
     SetFocus(nullptr);

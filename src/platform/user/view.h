@@ -63,8 +63,10 @@ struct MenuItemView {
 std::vector<MenuItemView> menuItems(HMENU menu);
 HMENU systemMenuView(HWND hwnd);  // the window's own copy, or null when it has none yet
 
-// Names for transcript lines of popup menus ("popup tray at X,Y").
+// Names for transcript lines of popup menus ("popup tray at X,Y") and of controls, by
+// their id ("combo IDC_GENRE CBN_DROPDOWN"; the number without a namer).
 void setMenuNamer(std::function<std::string(HMENU)> namer);
+void setControlNamer(std::function<std::string(int)> namer);
 
 // What a control is drawn with: WM_CTLCOLOR* to its parent, as the control does to paint.
 struct Colors {

@@ -1,6 +1,6 @@
 // The table of window objects: lookup by handle, adding and releasing (freed at the next
-// safe point), the top-level windows, a window's name in transcripts, and whether the
-// user can reach a window.
+// safe point), the top-level windows, a window's and a control's name in transcripts,
+// and whether the user can reach a window.
 #include "platform/base/handles.h"
 #include "platform/user/internal.h"
 
@@ -15,6 +15,11 @@ HandleTable<Window>& table() {
 std::vector<std::unique_ptr<Window>>& graveyard() {
   static std::vector<std::unique_ptr<Window>> g;
   return g;
+}
+
+std::function<std::string(int)>& controlNamer() {
+  static std::function<std::string(int)> n;
+  return n;
 }
 
 }  // namespace
@@ -62,6 +67,14 @@ std::string windowName(HWND hwnd) {
   if (!w->name.empty()) return w->name;
   return w->className + "#" + std::to_string(w->id);
 }
+
+std::string controlName(HWND control) {
+  Window* w = find(control);
+  int id = w ? w->id : 0;
+  return controlNamer() ? controlNamer()(id) : std::to_string(id);
+}
+
+void setControlNamer(std::function<std::string(int)> namer) { controlNamer() = std::move(namer); }
 
 bool reachable(HWND hwnd, std::string* why, bool evenMinimised) {
   auto no = [why](const std::string& reason) {

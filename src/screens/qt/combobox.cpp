@@ -1,12 +1,12 @@
 // COMBOBOX as a drop-down list: a QComboBox whose entries, selection and dropped state
-// are the platform's. Its list drops and closes when the platform says so. The mouse is
-// reported at the point of the platform's layout of the control (the closed box, and
-// the dropped list below it, scrolled as the user scrolled this one): on the box as on
-// its box, on an entry as on that entry's line, elsewhere as outside the control. Enter
-// picks the highlighted entry, and Esc closes the list through the platform.
+// are the platform's. Its list drops and closes when the platform says so, and its
+// highlight is the platform's selection. The mouse is reported at the point of the
+// platform's layout of the control (the closed box, and the dropped list below it,
+// scrolled as the user scrolled this one): on the box as on its box, on an entry as on
+// that entry's line, elsewhere as outside the control. Keys, in the list or not, go to
+// the window's keyboard: the platform's combo box decides what they do.
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <optional>
 
 #include "screens/qt/control.h"
@@ -39,13 +39,13 @@ class ComboHost final : public ControlHost {
       reportMouse(hwnd(), *event, boxPoint(combo_->mapFromGlobal(global)));
       return true;
     }
-    if (event->type() == QEvent::MouseMove) return false;  // the highlight follows the mouse
     QWidget* container = combo_->view()->window();
     QWidget* list = combo_->view()->viewport();
     bool outside = !container->rect().contains(container->mapFromGlobal(global));
     if (!outside && target != list && target != container) return false;  // its scroll bar
+    if (event->type() == QEvent::MouseMove) return true;  // the highlight stays the selection
     if (outside && event->type() == QEvent::MouseButtonPress && event->button() != Qt::LeftButton) {
-      rd::input::click(hwnd());  // any button pressed outside the list closes it
+      pressOutside();  // any button pressed outside the list closes it
       return true;
     }
     if (outside) {
@@ -58,33 +58,6 @@ class ComboHost final : public ControlHost {
   }
 
   bool wheel(QWidget* target) override { return !inPopup(target); }
-
-  KeyUse key(QKeyEvent* event, QWidget* target) override {
-    if (!inPopup(target)) return KeyUse::Window;
-    if (event->type() != QEvent::KeyPress) return KeyUse::Qt;
-    switch (event->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter: {
-        QModelIndex index = combo_->view()->currentIndex();
-        if (index.isValid()) rd::input::pickEntry(hwnd(), index.row());
-        else rd::input::click(hwnd());
-        return KeyUse::Taken;
-      }
-      case Qt::Key_Escape:
-      case Qt::Key_F4:
-        rd::input::click(hwnd());
-        return KeyUse::Taken;
-      case Qt::Key_Up:
-      case Qt::Key_Down:
-      case Qt::Key_PageUp:
-      case Qt::Key_PageDown:
-      case Qt::Key_Home:
-      case Qt::Key_End:
-        return KeyUse::Qt;  // moves the highlight in the list
-      default:
-        return KeyUse::Taken;
-    }
-  }
 
   void afterShown() override {
     bool shown = popup() != nullptr;
@@ -120,17 +93,34 @@ class ComboHost final : public ControlHost {
     int line = std::max(1, QFontMetrics(combo_->font()).height());
     combo_->setMaxVisibleItems(std::max(1, dropHeight_ / line));
     wantDropped_ = rd::user::comboDropped(w.handle);
+    showSelection(sel);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Qt closed the list by itself (the window lost the focus): the platform's closes too.
     if (event->type() == QEvent::Hide && !ours_ && wantDropped_ && watched == combo_->view()->window()) {
-      if (rd::user::comboDropped(hwnd())) rd::input::click(hwnd());
+      if (rd::user::comboDropped(hwnd())) pressOutside();
     }
+    if (event->type() == QEvent::Show && watched == combo_->view()->window()) showSelection(combo_->currentIndex());
     return false;
   }
 
  private:
+  // The dropped list highlights the platform's selection, scrolled into view.
+  void showSelection(int sel) {
+    QAbstractItemView* view = combo_->view();
+    QModelIndex index = view->model()->index(sel, 0);
+    if (view->currentIndex() != index) view->setCurrentIndex(index);
+    if (index.isValid() && popup()) view->scrollTo(index);
+  }
+
+  // The mouse pressed and let go outside the control, as the platform hears of a press
+  // elsewhere: it cancels the dropped list.
+  void pressOutside() {
+    rd::input::mouseDown(hwnd(), POINT{-1, -1});
+    rd::input::mouseUp(hwnd(), POINT{-1, -1});
+  }
+
   // A point of the closed box, as the same point of the platform's box (below it, as far
   // below the platform's).
   QPoint boxPoint(QPoint at) const {

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "screens/qt/ansi.h"
 #include "screens/qt/style.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
@@ -49,7 +50,7 @@ ControlHost::ControlHost(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hw
   setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-QString controlText(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString controlText(const std::string& text) { return fromAnsi(text); }
 
 int ControlHost::edgeWidth() const { return widthOf(edgeOf(style_, exStyle_, kind_)); }
 

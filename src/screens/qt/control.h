@@ -38,7 +38,7 @@ class ControlHost : public QWidget {
   virtual bool mouse(QMouseEvent* event, QWidget* target);
   virtual bool wheel(QWidget* /*target*/) { return true; }
   // Who a key is for: the window's keyboard (reported to the platform), the control
-  // itself (it reported what it means), or Qt (moving the highlight of a dropped list).
+  // itself (it reported what it means), or Qt's own widget.
   enum class KeyUse { Window, Taken, Qt };
   virtual KeyUse key(QKeyEvent* /*event*/, QWidget* /*target*/) { return KeyUse::Window; }
 

@@ -8,7 +8,9 @@
 
 #include "screens/qt/control.h"
 #include "screens/qt/topwindow.h"
+#include "screens/qt/widgetscreen.h"
 #include "platform/user/input.h"
+#include "platform/user/view.h"
 
 namespace rd::qt {
 namespace {
@@ -40,11 +42,20 @@ bool isMouse(QEvent::Type type) {
 }
 
 // The mouse on the window itself or on a control that takes none (a text, a picture):
-// the left button is the window's, at its point in the client area; the right one asks
-// for the system menu.
+// the left button is the window's, at its point in the client area.
 void background(TopWindow* top, const QMouseEvent& event) {
   reportMouse(top->hwnd(), event, top->client()->mapFromGlobal(event.globalPosition().toPoint()));
-  if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::RightButton) rd::input::openSystemMenu(top->hwnd());
+}
+
+// A right click anywhere on a window (not in a dropped list) opens its system menu at
+// the mouse, since the window manager keeps its title bar's for its own menu.
+bool systemMenuClick(TopWindow* top, QWidget* widget, const QMouseEvent& event) {
+  if (event.button() != Qt::RightButton || widget->window() != top) return false;
+  if (event.type() == QEvent::MouseButtonRelease) {
+    QPoint at = event.globalPosition().toPoint();
+    rd::input::openSystemMenu(top->hwnd(), POINT{at.x(), at.y()});
+  }
+  return event.type() != QEvent::MouseMove;
 }
 
 }  // namespace
@@ -55,8 +66,11 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
   QEvent::Type type = event->type();
   bool mouse = isMouse(type);
   bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  // A key's shortcut check comes before the key itself: no widget may act on it (a
+  // dropped list would close itself on Esc, Enter or F4).
   bool other = type == QEvent::Wheel || type == QEvent::ContextMenu || type == QEvent::InputMethod ||
-               type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+               type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop ||
+               type == QEvent::ShortcutOverride;
   if (!mouse && !key && !other) return false;
   if (insideMenu(widget)) return false;
   TopWindow* top = topOf(widget);
@@ -65,6 +79,12 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
 
   if (mouse) {
     auto& m = static_cast<QMouseEvent&>(*event);
+    // A press on a window disabled behind a modal dialog brings the dialog forward: the
+    // desktop is told again which window is active.
+    const rd::user::Window* w = rd::user::view(top->hwnd());
+    if (type != QEvent::MouseMove && w && !w->enabled())
+      if (WidgetScreen* s = WidgetScreen::current()) s->reassertActive();
+    if (systemMenuClick(top, widget, m)) return true;
     if (host && host->takesClicks()) return host->mouse(&m, widget);
     background(top, m);
     return true;

@@ -15,9 +15,10 @@ class InputFilter final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// A key pressed in a top-level window, as the platform hears of it: Tab, Shift+Tab,
-// Enter, Esc, F1, the arrows, Alt+letter, Alt+Space (the system menu), Alt+F4, typed
-// characters and Backspace. Other keys are dropped.
+// A key pressed in a top-level window, as the platform hears of it: Tab, Enter, Esc,
+// Space, Backspace, F1, F4, the arrows, Home, End, the page keys, any character typed,
+// each with Shift and Alt as held (Alt+Space asks for the system menu), and Alt+F4.
+// Other keys, and those held with Ctrl, are dropped.
 void reportKey(HWND window, const QKeyEvent& event);
 
 }  // namespace rd::qt

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "screens/qt/ansi.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/pictures.h"
 #include "platform/user/input.h"
@@ -27,7 +28,7 @@ void PopupMenus::open(HMENU menu, int x, int y, UINT flags, HWND) {
       m->addSeparator();
       continue;
     }
-    QAction* action = m->addAction(QString::fromLatin1(item.text.c_str()));
+    QAction* action = m->addAction(fromAnsi(item.text));
     action->setEnabled(!item.grayed);
     if (item.checked) {
       action->setCheckable(true);

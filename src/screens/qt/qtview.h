@@ -1,6 +1,6 @@
-// What the Qt screen shows, for its tests and its screenshot: the widget of a platform
-// window, the open popup menu, the tray icons, and pictures of windows as the user sees
-// them (a dropped combo list included).
+// What the Qt screen shows, for its tests, its screenshot and its accessibility: the
+// widget of a platform window, the open popup menu, the tray icons, and pictures of
+// windows as the user sees them (a dropped combo list included).
 #pragma once
 
 #include <QImage>

@@ -1,13 +1,16 @@
-// Starting Qt for the program: a desktop session (or Qt's offscreen platform) is needed,
-// and a private runtime directory, which Qt wants and a bare session may lack.
+// Starting Qt for the program: an X display (X11, or XWayland in a Wayland session) or
+// Qt's offscreen platform is needed, and a private runtime directory, which Qt wants and
+// a bare session may lack.
 #include <QApplication>
 #include <cstdlib>
 #include <string>
 
 #include "platform/kernel/paths.h"
+#include "screens/qt/accessible.h"
 #include "screens/qt/colors.h"
 #include "screens/qt/display.h"
 #include "screens/qt/fonts.h"
+#include "screens/qt/notifications.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/screenshot.h"
 #include "screens/qt/style.h"
@@ -38,10 +41,18 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   };
   std::unique_ptr<QApplication> app;
   if (!QCoreApplication::instance()) {
-    if (!has("QT_QPA_PLATFORM") && !has("DISPLAY") && !has("WAYLAND_DISPLAY"))
-      return fail(
-          "no desktop session to show the player in (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
-          "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
+    if (!has("QT_QPA_PLATFORM")) {
+      // The platform places its windows, keeps the player on top and holds modal dialogs
+      // over their owners, which Wayland lets no client do: Qt's X11 platform, on
+      // XWayland in a Wayland session.
+      if (has("WAYLAND_DISPLAY") && !has("DISPLAY"))
+        return fail("it needs X11 or XWayland, and this Wayland session has no X display (DISPLAY is not set)");
+      if (!has("DISPLAY"))
+        return fail(
+            "no desktop session to show the player in (DISPLAY is not set): it needs X11 or XWayland; start it from a "
+            "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
     ensureRuntimeDirectory();
     // Qt would abort on a platform it has not, or a display that does not answer.
     if (std::string why = displayProblem(); !why.empty()) {
@@ -59,7 +70,9 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   QApplication::setStyle(createStyle());
   QApplication::setPalette(systemPalette());
   QApplication::setFont(systemFont());
+  installAccessibility();
   auto screen = std::make_unique<WidgetScreen>(std::move(app));
+  installNotifier();
   startScreenshotTimer();
   return screen;
 }

@@ -1,5 +1,5 @@
-// STATIC: texts (wrapped at word breaks, mnemonics underlined), icons and pictures at
-// their real size. Statics take no clicks: those reach their window.
+// STATIC: texts (wrapped at word breaks, one font height a line, mnemonics underlined),
+// icons and pictures at their real size. Statics take no clicks: those reach their window.
 #include <QPainter>
 
 #include "screens/qt/control.h"
@@ -38,13 +38,49 @@ class StaticView final : public QWidget {
       return;
     }
     int align = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
-    // SS_CENTERIMAGE centres a text of one line vertically.
-    align |= (style_ & SS_CENTERIMAGE) ? Qt::AlignVCenter | Qt::TextSingleLine : Qt::AlignTop | Qt::TextWordWrap;
+    align |= Qt::TextShowMnemonic | Qt::TextSingleLine;
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(rect(), align | Qt::TextShowMnemonic, text_);
+    // SS_CENTERIMAGE centres a text of one line vertically.
+    if (style_ & SS_CENTERIMAGE) {
+      p.drawText(rect(), align | Qt::AlignVCenter, text_);
+      return;
+    }
+    int height = fontMetrics().height();
+    int y = 0;
+    for (const QString& line : wrapped(text_)) {
+      p.drawText(QRect(0, y, width(), height), align | Qt::AlignTop, line);
+      y += height;
+    }
   }
 
  private:
+  // The lines of the text as Windows breaks them (DT_WORDBREAK): at blanks and line
+  // ends, a word wider than the control alone on its line. They are drawn one font
+  // height apart, without the face's external leading, as Windows draws them.
+  QStringList wrapped(const QString& text) const {
+    QStringList out;
+    const QFontMetrics& metrics = fontMetrics();
+    auto shown = [&](const QString& s) {
+      QString plain = s;
+      plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+      return metrics.horizontalAdvance(plain);
+    };
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+      QString line;
+      for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+        QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && shown(longer) > width()) {
+          out << line;
+          line = word;
+        } else {
+          line = longer;
+        }
+      }
+      out << line;
+    }
+    return out;
+  }
+
   QString text_;
   QImage image_;
   DWORD style_ = 0;

@@ -1,5 +1,5 @@
 // A top-level window: flags, caption, icons, place and shown state from the platform;
-// the close box, the minimise box and activation by the window manager reported back.
+// the manager's close requests, minimising and activation reported back.
 #include "screens/qt/topwindow.h"
 
 #include <QCloseEvent>
@@ -11,10 +11,22 @@
 #include "screens/qt/pictures.h"
 #include "screens/qt/style.h"
 #include "screens/qt/widgetscreen.h"
+#include "screens/qt/x11.h"
+#include "platform/kernel/module.h"
 #include "platform/user/input.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
+namespace {
+
+// The program's icon, as the shell shows it for a window that has none of its own: its
+// first icon group.
+HICON programIcon() {
+  const RDRESOURCE* first = rd::module::first(RT_GROUP_ICON);
+  return first ? LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(first->id)) : nullptr;
+}
+
+}  // namespace
 
 TopWindow::TopWindow(const rd::user::Window& w) : hwnd_(w.handle), client_(new QWidget(this)) {
   const DLGTEMPLATE* tmpl = rd::user::dialogTemplate(w.handle);
@@ -30,11 +42,14 @@ TopWindow::TopWindow(const rd::user::Window& w) : hwnd_(w.handle), client_(new Q
 Qt::WindowFlags TopWindow::flagsFor(const rd::user::Window& w) const {
   Qt::WindowFlags f = w.owner ? Qt::Dialog : Qt::Window;
   if ((w.style & WS_CAPTION) == WS_CAPTION) {
+    // Only the buttons its styles give it: no maximise box, a close box with the system
+    // menu, a minimise box with WS_MINIMIZEBOX.
     f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
     if (w.style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (w.style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
   } else {
-    f |= Qt::FramelessWindowHint;
+    // A popup without a caption is the splash: the manager neither frames nor lists it.
+    f = Qt::SplashScreen | Qt::FramelessWindowHint;
   }
   if (w.topmost) f |= Qt::WindowStaysOnTopHint;
   return f;
@@ -54,13 +69,18 @@ void TopWindow::sync(const rd::user::Window& w) {
     title_ = title;
     setWindowTitle(title);
   }
-  if (w.iconBig != iconBig_ || w.iconSmall != iconSmall_) {
-    iconBig_ = w.iconBig;
-    iconSmall_ = w.iconSmall;
+  HICON big = w.iconBig, small = w.iconSmall;
+  if (!big && !small) big = programIcon();
+  if (big != iconBig_ || small != iconSmall_) {
+    iconBig_ = big;
+    iconSmall_ = small;
     QIcon icon = toIcon(iconBig_);
     for (const auto& size : toIcon(iconSmall_).availableSizes()) icon.addPixmap(toIcon(iconSmall_).pixmap(size));
     setWindowIcon(icon);
   }
+  // A task-bar entry as Windows gives one: not for an owned window unless it asks for
+  // one (WS_EX_APPWINDOW), nor for a tool window.
+  skipTaskbar_ = (w.owner && !(w.exStyle & WS_EX_APPWINDOW)) || (w.exStyle & WS_EX_TOOLWINDOW);
   // The window rectangle is the platform's; the user may move the window, so it is put
   // back only when the platform moves it.
   QRect r(w.rect.left, w.rect.top, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
@@ -90,7 +110,10 @@ void TopWindow::setOwner(QWidget* owner) {
 void TopWindow::applyShown(const rd::user::Window& w, bool force) {
   Shown want = !w.visible() ? Shown::Hidden : w.minimized ? Shown::Minimized : Shown::Normal;
   if (want == shown_ && !force) return;
+  if (want != shown_) held_ = false;
   shown_ = want;
+  // The manager reads the task-bar state when the window is mapped.
+  if (want != Shown::Hidden && !isVisible()) x11::setSkipTaskbar(this, skipTaskbar_);
   switch (want) {
     case Shown::Hidden:
       hide();
@@ -112,22 +135,26 @@ void TopWindow::setColors(const ControlColors& colors) {
 }
 
 void TopWindow::closeEvent(QCloseEvent* event) {
+  // The manager's close button (drawn whatever the window asks, by some managers) and
+  // every other close request: what Alt+F4 does. A disabled window passes it to its
+  // enabled popup, which comes forward.
   event->ignore();
-  rd::input::closeBox(hwnd_);
+  rd::input::closeRequest(hwnd_);
+  if (WidgetScreen* s = WidgetScreen::current()) s->reassertActive();
 }
 
 void TopWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  // The window manager made this window the active one (a click on its frame, Alt+Tab):
-  // the platform's activation follows, so that keys go where the user looks.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) rd::input::activate(hwnd_);
-  if (event->type() != QEvent::WindowStateChange) return;
-  const rd::user::Window* w = rd::user::view(hwnd_);
-  if (!w || !w->visible() || isMinimized() == w->minimized) return;
-  // The window manager minimised or restored the window: the platform decides.
-  if (isMinimized()) rd::input::minimizeBox(hwnd_);
-  else rd::input::taskbarClick(hwnd_);
-  if (WidgetScreen* s = WidgetScreen::current()) s->resync(hwnd_);
+  WidgetScreen* s = WidgetScreen::current();
+  if (!s) return;
+  // The window manager made this window the active one (a click on it, Alt+Tab): the
+  // platform's activation follows, so that keys go where the user looks; a disabled
+  // window's popup is activated instead, and the desktop is told again which one it is.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    rd::input::activate(hwnd_);
+    s->reassertActive();
+  }
+  if (event->type() == QEvent::WindowStateChange) s->managerMinimized(hwnd_, isMinimized());
 }
 
 void TopWindow::paintEvent(QPaintEvent*) {

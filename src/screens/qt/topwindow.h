@@ -1,6 +1,9 @@
 // A top-level platform window as a desktop window. Its rectangle is its client area
-// (the window manager draws the frame); a WS_BORDER popup draws its own line. The close
-// box and the minimise box are reported to the platform, which decides.
+// (the window manager draws the frame); a WS_BORDER popup draws its own line. Its hints
+// follow its styles and owner: the buttons it asks for, the window type (a dialog for an
+// owned window, the splash type for a popup without a caption), a task-bar entry only
+// where Windows gives one, the program's icon. What the manager asks (close, minimise,
+// activate) is reported to the platform, which decides.
 #pragma once
 
 #include <QWidget>
@@ -26,6 +29,10 @@ class TopWindow final : public QWidget {
   // state did not change (the user changed the window's and the platform said no).
   void applyShown(const rd::user::Window& w, bool force);
   void setColors(const ControlColors& colors);
+  // Minimised by the window manager together with the other windows of its modal group
+  // (a dialog and the owner it disabled), which the platform keeps shown.
+  bool held() const { return held_; }
+  void setHeld(bool held) { held_ = held; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -45,6 +52,8 @@ class TopWindow final : public QWidget {
   Shown shown_ = Shown::Unknown;
   bool border_ = false;
   bool enabled_ = true;
+  bool skipTaskbar_ = false;
+  bool held_ = false;
   QWidget* owner_ = nullptr;
 };
 

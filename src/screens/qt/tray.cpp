@@ -3,6 +3,7 @@
 #include "screens/qt/tray.h"
 
 #include "platform/base/diag.h"
+#include "screens/qt/ansi.h"
 #include "screens/qt/pictures.h"
 #include "platform/shell/tray.h"
 #include "platform/winapi.h"
@@ -37,7 +38,7 @@ void TrayIcons::update() {
       shown.image = t.icon;
       shown.icon->setIcon(toIcon(t.icon));
     }
-    QString tip = QString::fromLatin1(t.tip.c_str());
+    QString tip = fromAnsi(t.tip);
     if (shown.icon->toolTip() != tip) shown.icon->setToolTip(tip);
     if (!shown.icon->icon().isNull()) shown.icon->show();
   }

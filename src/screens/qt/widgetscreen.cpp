@@ -6,10 +6,13 @@
 #include <QScreen>
 #include <climits>
 
+#include "screens/qt/accessible.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/inputfilter.h"
 #include "screens/qt/menus.h"
+#include "screens/qt/mpris/mpris.h"
 #include "screens/qt/tray.h"
+#include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
 
@@ -42,7 +45,8 @@ WidgetScreen::WidgetScreen(std::unique_ptr<QApplication> app)
       waker_(std::make_unique<Waker>(&wakePending_)),
       input_(std::make_unique<InputFilter>()),
       tray_(std::make_unique<TrayIcons>()),
-      menus_(std::make_unique<PopupMenus>()) {
+      menus_(std::make_unique<PopupMenus>()),
+      mpris_(std::make_unique<Mpris>()) {
   instance = this;
   deadline_.setSingleShot(true);
   deadline_.setTimerType(Qt::PreciseTimer);
@@ -51,6 +55,7 @@ WidgetScreen::WidgetScreen(std::unique_ptr<QApplication> app)
 
 WidgetScreen::~WidgetScreen() {
   qApp->removeEventFilter(input_.get());
+  mpris_.reset();
   menus_.reset();
   tray_.reset();
   for (auto& [h, c] : controls_) delete c.data();
@@ -67,7 +72,10 @@ WidgetScreen* WidgetScreen::current() { return instance; }
 
 void WidgetScreen::changed(HWND window, Change what) {
   if (what == Change::Destroyed) {
+    bool wasTop = top(window) != nullptr;
     drop(window);
+    // A tray icon its window left behind goes with the window.
+    if (wasTop) tray_->update();
     return;
   }
   dirty_[window] |= bit(what);
@@ -76,6 +84,51 @@ void WidgetScreen::changed(HWND window, Change what) {
 void WidgetScreen::resync(HWND window) {
   forced_.insert(window);
   dirty_[window] |= bit(Change::Shown);
+}
+
+void WidgetScreen::managerMinimized(HWND window, bool minimized) {
+  const rd::user::Window* w = rd::user::view(window);
+  TopWindow* t = top(window);
+  if (!w || !t || !w->visible()) return;
+  if (!minimized && t->held()) {
+    for (TopWindow* g : groupOf(window)) {
+      g->setHeld(false);
+      if (g->isMinimized()) g->showNormal();
+    }
+    reassertActive();
+    return;
+  }
+  if (minimized == w->minimized || t->held()) return;
+  if (minimized && !rd::input::minimizeBox(window)) {
+    auto group = groupOf(window);
+    if (group.size() > 1) {
+      for (TopWindow* g : group) g->setHeld(true);
+      for (TopWindow* g : group)
+        if (!g->isMinimized()) g->showMinimized();
+      return;
+    }
+  } else if (!minimized) {
+    rd::input::taskbarClick(window);
+  }
+  resync(window);
+}
+
+std::vector<TopWindow*> WidgetScreen::groupOf(HWND window) const {
+  HWND root = window;
+  for (int depth = 0; depth < 16; ++depth) {
+    const rd::user::Window* w = rd::user::view(root);
+    if (!w || !w->owner || !rd::user::view(w->owner)) break;
+    root = w->owner;
+  }
+  std::vector<TopWindow*> out;
+  for (const auto& [h, t] : tops_) {
+    const rd::user::Window* w = rd::user::view(h);
+    if (!t || !w || !w->visible()) continue;
+    HWND up = h;
+    for (int depth = 0; up && up != root && depth < 16; ++depth) up = rd::user::view(up) ? rd::user::view(up)->owner : nullptr;
+    if (up == root) out.push_back(t.data());
+  }
+  return out;
 }
 
 void WidgetScreen::drop(HWND window) {
@@ -191,6 +244,7 @@ void WidgetScreen::flush() {
         c->sync(*w);
       }
       if (bits & kRepaint) refreshColors(h);
+      announce(h, bits);
     }
   }
   // Showing and hiding may run Qt's and then the program's handlers: over copies.
@@ -238,6 +292,7 @@ void WidgetScreen::syncFocus() {
 
 void WidgetScreen::wait(std::optional<Millis> deadline) {
   flush();
+  mpris_->update();
   long long ms = -1;
   // A manual clock moves only when a test says so: there is nothing to wait for.
   if (deadline && !rd::clock().isManual()) ms = std::max<long long>(0, *deadline - rd::clock().now());
@@ -264,7 +319,7 @@ SIZE WidgetScreen::screenSize() const {
 }
 
 SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const {
-  return baseUnitsOf(templateFont(font, pointSize));
+  return rd::qt::dialogBaseUnits(font, pointSize);
 }
 
 int WidgetScreen::menuBarHeight() const { return QFontMetrics(systemFont()).height() + 6; }

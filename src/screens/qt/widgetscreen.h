@@ -23,6 +23,7 @@ namespace rd::qt {
 class InputFilter;
 class TrayIcons;
 class PopupMenus;
+class Mpris;
 
 class WidgetScreen final : public rd::Screen {
  public:
@@ -52,6 +53,13 @@ class WidgetScreen final : public rd::Screen {
   // The window's shown state is applied at the next flush even if the platform's did
   // not change (the user changed it on the desktop and the platform may have said no).
   void resync(HWND window);
+  // The desktop is told again at the next flush which window is the active one (the
+  // manager activated another, or the user reached for a disabled window).
+  void reassertActive() { active_ = nullptr; }
+  // The window manager minimised or restored a window. The platform decides; where it
+  // keeps the window shown because a modal dialog runs (a dialog has no minimise box,
+  // its owner is disabled), the dialog and its owner go and come back together.
+  void managerMinimized(HWND window, bool minimized);
 
   TopWindow* top(HWND window) const;
   ControlHost* control(HWND window) const;
@@ -65,6 +73,9 @@ class WidgetScreen final : public rd::Screen {
   void drop(HWND window);
   void refreshColors(HWND window);
   void syncFocus();
+  // The shown windows of a window's modal group: its first owner and every window it
+  // owns, directly or not.
+  std::vector<TopWindow*> groupOf(HWND window) const;
 
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QObject> waker_;
@@ -73,6 +84,7 @@ class WidgetScreen final : public rd::Screen {
   std::unique_ptr<InputFilter> input_;
   std::unique_ptr<TrayIcons> tray_;
   std::unique_ptr<PopupMenus> menus_;
+  std::unique_ptr<Mpris> mpris_;
   std::map<HWND, QPointer<TopWindow>> tops_;
   std::map<HWND, QPointer<ControlHost>> controls_;
   std::map<HWND, unsigned> dirty_;

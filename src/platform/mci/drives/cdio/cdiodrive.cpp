@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/api/mci.h"
 #include "platform/audio/choice/choice.h"
 #include "platform/audio/null/nullsink.h"
 #include "platform/base/diag.h"
 #include "platform/base/mainthread.h"
 #include "platform/mci/drives/cdio/handle.h"
+#include "platform/mci/drives/cdio/multifile.h"
 #include "platform/mci/drives/cdio/playback.h"
 #include "platform/mci/drives/cdio/reader.h"
 
@@ -40,6 +43,18 @@ CdioDrive::~CdioDrive() {
 }
 
 std::shared_ptr<CdioDrive> CdioDrive::open(const std::string& path, CdioDriveOptions options, std::string& error) {
+  // A sheet of a FILE per track (or of WAVE files): its own reader, not libcdio's.
+  if (cdio::needsMultiFileReader(path)) {
+    auto sheet = cdio::readMultiFileSheet(path, error);
+    if (!sheet) return nullptr;
+    std::shared_ptr<CdioDrive> self(new CdioDrive(path, std::move(options)));
+    self->image_ = true;
+    self->product_ = "Disc image " + std::filesystem::path(path).filename().string();
+    self->position_ = sheet->toc.firstFrame();
+    self->toc_ = sheet->toc;
+    self->reader_ = cdio::makeMultiFileReader(*sheet);
+    return self;
+  }
   auto handle = cdio::Handle::open(path, error);
   if (!handle) return nullptr;
   std::string tocError;
@@ -146,11 +161,11 @@ MCIERROR CdioDrive::ensureSink() {
   }
   if (sink_) return 0;
   if (options_.nullSinkFallback) {
-    warnOnce("audio-fallback", "no sound device (" + error + "); the demo disc plays into the null sink");
+    noticeOnce("audio-fallback", "Rondisk: no sound", "no sound device (" + error + "); the demo disc plays into the null sink");
     sink_ = std::make_unique<audio::NullSink>();
     return 0;
   }
-  warnOnce("audio:" + error, "cannot play: " + error);
+  noticeOnce("audio:" + error, "Rondisk: no sound", "cannot play: " + error);
   return MCIERR_HARDWARE;
 }
 

@@ -11,17 +11,13 @@ namespace {
 
 constexpr std::uintmax_t kMaxSheetBytes = 1 << 20;  // a sheet of 99 tracks is a few kB
 
-struct FileLine {
-  std::string name;
-  std::string type;
-};
-
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
-// FILE "name with blanks" TYPE, or FILE name TYPE.
+}  // namespace
+
 std::optional<FileLine> parseFileLine(const std::string& line) {
   std::size_t at = line.find_first_not_of(" \t");
   if (at == std::string::npos) return std::nullopt;
@@ -47,8 +43,6 @@ std::optional<FileLine> parseFileLine(const std::string& line) {
   file.type = upper(file.type);
   return file;
 }
-
-}  // namespace
 
 CueSheetCheck checkCueSheet(const std::filesystem::path& cue, const std::filesystem::path& binPath) {
   CueSheetCheck check;

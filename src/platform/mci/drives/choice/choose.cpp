@@ -20,11 +20,13 @@ void simulatedDemo(DriveChoice& choice) {
 
 #ifdef RONDISK_HAVE_CDIO
 
-DriveChoice chooseDrive() {
+DriveChoice chooseDrive(const std::string& commandLineDrive) {
   CdioDriveOptions options;
   options.openSinkEarly = true;
   const char* env = std::getenv("RONDISK_DRIVE");
-  std::string wanted = env ? env : "";
+  std::string wanted = !commandLineDrive.empty() ? commandLineDrive : env ? env : "";
+  std::string named = !commandLineDrive.empty() ? "the drive " + commandLineDrive + " of the command line"
+                                                : "RONDISK_DRIVE=" + wanted;
   DriveChoice choice;
   std::string error;
   if (!wanted.empty() && wanted != "demo") {
@@ -33,7 +35,7 @@ DriveChoice chooseDrive() {
       choice.drive = std::move(drive);
       return choice;
     }
-    choice.problem = "RONDISK_DRIVE=" + wanted + ": " + error;
+    choice.problem = named + ": " + error;
   } else if (wanted.empty()) {
     std::string system = cdio::systemDrivePath();
     if (!system.empty()) {
@@ -59,11 +61,11 @@ DriveChoice chooseDrive() {
 
 #else
 
-DriveChoice chooseDrive() {
-  const char* wanted = std::getenv("RONDISK_DRIVE");
+DriveChoice chooseDrive(const std::string& commandLineDrive) {
+  const char* env = std::getenv("RONDISK_DRIVE");
+  std::string wanted = !commandLineDrive.empty() ? commandLineDrive : env ? env : "";
   DriveChoice choice;
-  if (wanted && *wanted && std::string(wanted) != "demo")
-    choice.problem = std::string("no drive support for ") + wanted + " in this build";
+  if (!wanted.empty() && wanted != "demo") choice.problem = "no drive support for " + wanted + " in this build";
   simulatedDemo(choice);
   return choice;
 }

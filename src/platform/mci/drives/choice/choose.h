@@ -1,5 +1,6 @@
-// The drive under the cdaudio device for a real run: RONDISK_DRIVE (a device path, a disc
-// image, or `demo`), else the system's CD drive when there is one, else the demo disc.
+// The drive under the cdaudio device for a real run: the drive the command line names (an
+// inserted disc), else RONDISK_DRIVE (a device path, a disc image, or `demo`), else the
+// system's CD drive when there is one, else the demo disc.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,6 @@ struct DriveChoice {
   std::string problem;      // why the wanted drive could not be used (then: the demo disc)
 };
 
-DriveChoice chooseDrive();
+DriveChoice chooseDrive(const std::string& commandLineDrive = {});
 
 }  // namespace rd::mci

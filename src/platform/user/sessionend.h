@@ -1,0 +1,18 @@
+// The end of the desktop session (logout) or of the terminal (Ctrl+C, a hang-up): SIGTERM,
+// SIGINT and SIGHUP end the program as its close box does, so that no drive goes on
+// playing and no tray icon stays behind. The handler only writes to a pipe; a thread of
+// ours reads it and hands the end to the UI thread.
+#pragma once
+
+namespace rd::session {
+
+// Catches the three signals until release; what they did before comes back then.
+void catchEndSignals();
+void releaseEndSignals();
+
+// What a caught signal does, on the UI thread. With only the main window's loop running,
+// its close box is used (WM_SYSCOMMAND, SC_CLOSE); while a dialog, a message box or a
+// menu runs over it, or before that loop runs (start-up), WM_QUIT ends every loop.
+void endRequested();
+
+}  // namespace rd::session

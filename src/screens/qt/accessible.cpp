@@ -1,0 +1,385 @@
+// The accessible interfaces of the program's windows, read from the window layer: the
+// dialog (a top-level window), its controls (their Qt widgets stand for them) and the
+// lines of lists and combo boxes (no widget of their own).
+#include "screens/qt/accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <vector>
+
+#include "screens/qt/ansi.h"
+#include "screens/qt/control.h"
+#include "screens/qt/qtview.h"
+#include "screens/qt/topwindow.h"
+#include "screens/qt/widgetscreen.h"
+#include "platform/user/input.h"
+#include "platform/user/view.h"
+#include "platform/winapi.h"
+
+namespace rd::qt {
+namespace {
+
+constexpr unsigned bit(Change what) { return 1u << static_cast<unsigned>(what); }
+
+// A control's text as it reads: "&Open" is "Open", "&&" one ampersand; the blanks around
+// a label's text ("Artist : ") go.
+QString readable(const std::string& text) {
+  QString s = fromAnsi(text);
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
+    out += s[i];
+  }
+  return out.trimmed();
+}
+
+bool isTextStatic(const rd::user::Window& w) {
+  DWORD type = w.style & SS_TYPEMASK;
+  return w.kind == rd::user::Kind::Static && type != SS_ICON && type != SS_BITMAP;
+}
+
+bool isPush(const rd::user::Window& w) { return w.buttonType() == BS_PUSHBUTTON || w.buttonType() == BS_DEFPUSHBUTTON; }
+bool isRadio(const rd::user::Window& w) {
+  return w.buttonType() == BS_RADIOBUTTON || w.buttonType() == BS_AUTORADIOBUTTON;
+}
+
+QAccessible::Role roleOf(const rd::user::Window& w) {
+  switch (w.kind) {
+    case rd::user::Kind::Button:
+      if (w.buttonType() == BS_GROUPBOX) return QAccessible::Grouping;
+      if (isPush(w)) return QAccessible::Button;
+      return isRadio(w) ? QAccessible::RadioButton : QAccessible::CheckBox;
+    case rd::user::Kind::Edit: return QAccessible::EditableText;
+    case rd::user::Kind::ListBox: return QAccessible::List;
+    case rd::user::Kind::ComboBox: return QAccessible::ComboBox;
+    case rd::user::Kind::Static: return isTextStatic(w) ? QAccessible::StaticText : QAccessible::Graphic;
+    default: return QAccessible::Client;
+  }
+}
+
+// Windows names an edit, a list or a combo box by its label: the text just before it.
+QString labelOf(const rd::user::Window& w) {
+  const rd::user::Window* parent = rd::user::view(w.parent);
+  if (!parent) return {};
+  HWND before = nullptr;
+  for (HWND c : parent->children) {
+    if (c == w.handle) break;
+    before = c;
+  }
+  const rd::user::Window* label = rd::user::view(before);
+  return label && isTextStatic(*label) ? readable(label->text) : QString();
+}
+
+// What stands for a window to assistive technology: a top-level window's own widget, a
+// control's input widget.
+QWidget* accessibleWidget(HWND window) {
+  WidgetScreen* s = WidgetScreen::current();
+  if (!s) return nullptr;
+  if (TopWindow* top = s->top(window)) return top;
+  return inputWidgetOf(window);
+}
+
+QAccessibleInterface* interfaceOf(HWND window) {
+  QWidget* w = accessibleWidget(window);
+  return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+}
+
+// A line of a list box or an entry of a combo box.
+class LineAccessible final : public QAccessibleInterface {
+ public:
+  LineAccessible(HWND control, int index) : control_(control), index_(index) {}
+
+  bool isValid() const override { return index_ < static_cast<int>(rd::user::lines(control_).size()); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+  QAccessibleInterface* parent() const override { return interfaceOf(control_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QString text(QAccessible::Text t) const override {
+    auto all = rd::user::lines(control_);
+    return t == QAccessible::Name && index_ < static_cast<int>(all.size()) ? fromAnsi(all[static_cast<size_t>(index_)])
+                                                                           : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.selectable = true;
+    s.selected = rd::user::selectedLine(control_) == index_;
+    s.focused = s.selected && GetFocus() == control_;
+    const rd::user::Window* w = rd::user::view(control_);
+    if (w && w->kind == rd::user::Kind::ListBox) {
+      int shown = std::max(1, static_cast<int>(w->client.cy) / std::max(1, rd::user::lineHeight(control_)));
+      int top = rd::user::topLine(control_);
+      s.offscreen = index_ < top || index_ >= top + shown;
+    } else {
+      s.invisible = !rd::user::comboDropped(control_);
+    }
+    return s;
+  }
+  QRect rect() const override {
+    QAccessibleInterface* p = parent();
+    const rd::user::Window* w = rd::user::view(control_);
+    if (!p || !w || w->kind != rd::user::Kind::ListBox) return {};
+    QRect box = p->rect();
+    int height = rd::user::lineHeight(control_);
+    return QRect(box.left(), box.top() + (index_ - rd::user::topLine(control_)) * height, box.width(), height);
+  }
+
+ private:
+  HWND control_;
+  int index_;
+};
+
+// A control, through the Qt widget that stands for it.
+class ControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  ControlAccessible(QWidget* widget, HWND control) : QAccessibleWidget(widget), control_(control) {}
+  ~ControlAccessible() override {
+    for (QAccessible::Id id : lines_)
+      if (id) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  bool isValid() const override { return QAccessibleWidget::isValid() && rd::user::view(control_); }
+  QAccessible::Role role() const override {
+    const rd::user::Window* w = rd::user::view(control_);
+    return w ? roleOf(*w) : QAccessible::NoRole;
+  }
+  QString text(QAccessible::Text t) const override {
+    const rd::user::Window* w = rd::user::view(control_);
+    if (!w) return {};
+    bool labelled = w->kind == rd::user::Kind::Edit || w->kind == rd::user::Kind::ListBox || w->kind == rd::user::Kind::ComboBox;
+    if (t == QAccessible::Name) return labelled ? labelOf(*w) : readable(w->text);
+    if (t != QAccessible::Value) return {};
+    if (w->kind == rd::user::Kind::Edit) return fromAnsi(w->text);
+    if (w->kind == rd::user::Kind::ComboBox) {
+      auto all = rd::user::lines(control_);
+      int sel = rd::user::selectedLine(control_);
+      return sel >= 0 && sel < static_cast<int>(all.size()) ? fromAnsi(all[static_cast<size_t>(sel)]) : QString();
+    }
+    return {};
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    const rd::user::Window* w = rd::user::view(control_);
+    if (!w) return s;
+    s.disabled = !w->enabled();
+    s.invisible = !IsWindowVisible(control_);
+    s.focusable = w->kind != rd::user::Kind::Static && !(w->kind == rd::user::Kind::Button && w->buttonType() == BS_GROUPBOX);
+    s.focused = GetFocus() == control_;
+    if (w->kind == rd::user::Kind::Button && !isPush(*w) && w->buttonType() != BS_GROUPBOX) {
+      s.checkable = true;
+      int check = rd::user::buttonCheck(control_);
+      s.checked = check == BST_CHECKED;
+      s.checkStateMixed = check == 2;
+    }
+    if (w->kind == rd::user::Kind::Button && isPush(*w)) {
+      s.pressed = rd::user::buttonPushed(control_);
+      s.defaultButton = w->buttonType() == BS_DEFPUSHBUTTON;
+    }
+    if (w->kind == rd::user::Kind::Edit) {
+      s.editable = !(w->style & ES_READONLY);
+      s.readOnly = (w->style & ES_READONLY) != 0;
+      s.selectableText = true;
+    }
+    if (w->kind == rd::user::Kind::ComboBox) {
+      s.expandable = true;
+      s.expanded = rd::user::comboDropped(control_);
+      s.collapsed = !s.expanded;
+    }
+    return s;
+  }
+
+  int childCount() const override { return hasLines() ? static_cast<int>(rd::user::lines(control_).size()) : 0; }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    if (lines_.size() <= static_cast<size_t>(index)) lines_.resize(static_cast<size_t>(index) + 1, 0);
+    QAccessible::Id& id = lines_[static_cast<size_t>(index)];
+    if (!id) id = QAccessible::registerAccessibleInterface(new LineAccessible(control_, index));
+    return QAccessible::accessibleInterface(id);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (lines_[i] && QAccessible::accessibleInterface(lines_[i]) == child) return static_cast<int>(i);
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
+    return nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    const rd::user::Window* w = rd::user::view(control_);
+    return w ? interfaceOf(w->parent) : nullptr;
+  }
+
+  // Pressing a button or a box, as a click on it.
+  QStringList actionNames() const override {
+    QAccessible::Role r = role();
+    if (r == QAccessible::Button) return {pressAction()};
+    if (r == QAccessible::CheckBox || r == QAccessible::RadioButton) return {toggleAction()};
+    if (r == QAccessible::ComboBox) return {showMenuAction()};
+    return {};
+  }
+  void doAction(const QString& name) override {
+    if (actionNames().contains(name)) rd::input::click(control_);
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    const rd::user::Window* w = rd::user::view(control_);
+    if (type == QAccessible::TextInterface && w && w->kind == rd::user::Kind::Edit)
+      return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+
+  // An edit's text and selection, as the window layer has them; assistive technology
+  // reads them and changes nothing.
+  void selection(int index, int* start, int* end) const override {
+    rd::user::TextSelection sel = rd::user::editSelection(control_);
+    *start = *end = 0;
+    if (index == 0 && sel.start != sel.end) {
+      *start = std::min(sel.start, sel.end);
+      *end = std::max(sel.start, sel.end);
+    }
+  }
+  int selectionCount() const override {
+    rd::user::TextSelection sel = rd::user::editSelection(control_);
+    return sel.start != sel.end ? 1 : 0;
+  }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return rd::user::editSelection(control_).end; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return text(QAccessible::Value).mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(text(QAccessible::Value).size()); }
+  QRect characterRect(int offset) const override {
+    auto* edit = qobject_cast<QLineEdit*>(widget());
+    if (!edit) return {};
+    QFontMetrics metrics(edit->font());
+    QString before = text(QAccessible::Value).left(offset);
+    QPoint at = edit->mapToGlobal(QPoint(metrics.horizontalAdvance(before), 0));
+    return QRect(at, QSize(metrics.horizontalAdvance(text(QAccessible::Value).mid(offset, 1)), edit->height()));
+  }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+
+ private:
+  bool hasLines() const {
+    const rd::user::Window* w = rd::user::view(control_);
+    return w && (w->kind == rd::user::Kind::ListBox || w->kind == rd::user::Kind::ComboBox);
+  }
+
+  HWND control_;
+  mutable std::vector<QAccessible::Id> lines_;
+};
+
+// A top-level window: a dialog with its controls in template order.
+class DialogAccessible final : public QAccessibleWidget {
+ public:
+  explicit DialogAccessible(TopWindow* top) : QAccessibleWidget(top, QAccessible::Dialog), hwnd_(top->hwnd()) {}
+
+  QString text(QAccessible::Text t) const override {
+    const rd::user::Window* w = rd::user::view(hwnd_);
+    return t == QAccessible::Name && w ? readable(w->text) : QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    const rd::user::Window* w = rd::user::view(hwnd_);
+    if (!w) return s;
+    s.disabled = !w->enabled();
+    s.invisible = !w->visible();
+    s.active = GetActiveWindow() == hwnd_;
+    s.modal = rd::user::activeModal() && rd::user::activeModal()->window == hwnd_ && w->owner;
+    return s;
+  }
+  int childCount() const override { return static_cast<int>(controls().size()); }
+  QAccessibleInterface* child(int index) const override {
+    auto all = controls();
+    return index >= 0 && index < static_cast<int>(all.size()) ? QAccessible::queryAccessibleInterface(all[static_cast<size_t>(index)])
+                                                             : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    auto all = controls();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (child && child->object() == all[i]) return static_cast<int>(i);
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (QWidget* w : controls())
+      if (w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(x, y))
+        return QAccessible::queryAccessibleInterface(w);
+    return nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    HWND focus = GetFocus();
+    return focus && IsChild(hwnd_, focus) ? interfaceOf(focus) : nullptr;
+  }
+
+ private:
+  std::vector<QWidget*> controls() const {
+    std::vector<QWidget*> out;
+    if (const rd::user::Window* w = rd::user::view(hwnd_))
+      for (HWND c : w->children)
+        if (QWidget* widget = inputWidgetOf(c)) out.push_back(widget);
+    return out;
+  }
+
+  HWND hwnd_;
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (auto* top = dynamic_cast<TopWindow*>(widget)) return new DialogAccessible(top);
+  auto* host = dynamic_cast<ControlHost*>(widget->parentWidget());
+  if (host && host->inputWidget() == widget) return new ControlAccessible(widget, host->hwnd());
+  return nullptr;
+}
+
+}  // namespace
+
+void installAccessibility() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  QAccessible::installFactory(factory);
+}
+
+void announce(HWND window, unsigned changes) {
+  if (!QAccessible::isActive()) return;
+  const rd::user::Window* w = rd::user::view(window);
+  QWidget* widget = accessibleWidget(window);
+  if (!w || !widget) return;
+  if (changes & bit(Change::Text)) {
+    bool value = w->kind == rd::user::Kind::Edit;
+    QAccessibleEvent event(widget, value ? QAccessible::ValueChanged : QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+  if (changes & (bit(Change::State) | bit(Change::Enabled))) {
+    QAccessible::State changed;
+    changed.checked = changed.checkStateMixed = changed.pressed = changed.expanded = changed.collapsed = true;
+    changed.disabled = (changes & bit(Change::Enabled)) != 0;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+    if (w->kind == rd::user::Kind::ListBox || w->kind == rd::user::Kind::ComboBox) {
+      QAccessibleEvent lines(widget, QAccessible::Selection);
+      lines.setChild(rd::user::selectedLine(window));
+      QAccessible::updateAccessibility(&lines);
+      if (w->kind == rd::user::Kind::ComboBox) {
+        QAccessibleEvent value(widget, QAccessible::ValueChanged);
+        QAccessible::updateAccessibility(&value);
+      }
+    }
+  }
+}
+
+}  // namespace rd::qt

@@ -1,0 +1,230 @@
+#include "screens/qt/mpris/mpris.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QStringList>
+
+#include "platform/kernel/mutex.h"
+#include "screens/qt/mpris/controls.h"
+#include "screens/qt/mpris/playerstate.h"
+
+namespace rd::qt {
+namespace {
+
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kService = QStringLiteral("org.mpris.MediaPlayer2.rondisk");
+const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+const char kIntrospection[] = R"(
+  <interface name="org.mpris.MediaPlayer2">
+    <method name="Raise"/>
+    <method name="Quit"/>
+    <property name="CanQuit" type="b" access="read"/>
+    <property name="CanRaise" type="b" access="read"/>
+    <property name="HasTrackList" type="b" access="read"/>
+    <property name="Identity" type="s" access="read"/>
+    <property name="DesktopEntry" type="s" access="read"/>
+    <property name="SupportedUriSchemes" type="as" access="read"/>
+    <property name="SupportedMimeTypes" type="as" access="read"/>
+  </interface>
+  <interface name="org.mpris.MediaPlayer2.Player">
+    <method name="Next"/>
+    <method name="Previous"/>
+    <method name="Pause"/>
+    <method name="PlayPause"/>
+    <method name="Stop"/>
+    <method name="Play"/>
+    <method name="Seek"><arg name="Offset" type="x" direction="in"/></method>
+    <method name="SetPosition">
+      <arg name="TrackId" type="o" direction="in"/><arg name="Position" type="x" direction="in"/>
+    </method>
+    <method name="OpenUri"><arg name="Uri" type="s" direction="in"/></method>
+    <signal name="Seeked"><arg name="Position" type="x"/></signal>
+    <property name="PlaybackStatus" type="s" access="read"/>
+    <property name="Rate" type="d" access="read"/>
+    <property name="Metadata" type="a{sv}" access="read"/>
+    <property name="Volume" type="d" access="read"/>
+    <property name="Position" type="x" access="read"/>
+    <property name="MinimumRate" type="d" access="read"/>
+    <property name="MaximumRate" type="d" access="read"/>
+    <property name="CanGoNext" type="b" access="read"/>
+    <property name="CanGoPrevious" type="b" access="read"/>
+    <property name="CanPlay" type="b" access="read"/>
+    <property name="CanPause" type="b" access="read"/>
+    <property name="CanSeek" type="b" access="read"/>
+    <property name="CanControl" type="b" access="read"/>
+  </interface>
+)";
+
+const char kStandardInterfaces[] = R"(
+  <interface name="org.freedesktop.DBus.Introspectable">
+    <method name="Introspect"><arg name="xml_data" type="s" direction="out"/></method>
+  </interface>
+  <interface name="org.freedesktop.DBus.Properties">
+    <method name="Get">
+      <arg name="interface_name" type="s" direction="in"/><arg name="property_name" type="s" direction="in"/>
+      <arg name="value" type="v" direction="out"/>
+    </method>
+    <method name="GetAll">
+      <arg name="interface_name" type="s" direction="in"/><arg name="properties" type="a{sv}" direction="out"/>
+    </method>
+    <method name="Set">
+      <arg name="interface_name" type="s" direction="in"/><arg name="property_name" type="s" direction="in"/>
+      <arg name="value" type="v" direction="in"/>
+    </method>
+    <signal name="PropertiesChanged">
+      <arg name="interface_name" type="s"/><arg name="changed_properties" type="a{sv}"/>
+      <arg name="invalidated_properties" type="as"/>
+    </signal>
+  </interface>
+)";
+
+QVariantMap rootProperties() {
+  return {{QStringLiteral("CanQuit"), true},
+          {QStringLiteral("CanRaise"), true},
+          {QStringLiteral("HasTrackList"), false},
+          {QStringLiteral("Identity"), QStringLiteral("Rondisk")},
+          {QStringLiteral("DesktopEntry"), QStringLiteral("rondisk")},
+          {QStringLiteral("SupportedUriSchemes"), QStringList{}},
+          {QStringLiteral("SupportedMimeTypes"), QStringList{}}};
+}
+
+// The properties that change with the player; Position is asked for, never announced.
+QVariantMap changingProperties(const PlayerState& s) {
+  return {{QStringLiteral("PlaybackStatus"), s.status},
+          {QStringLiteral("Metadata"), s.metadata},
+          {QStringLiteral("CanGoNext"), s.canGoNext},
+          {QStringLiteral("CanGoPrevious"), s.canGoPrevious},
+          {QStringLiteral("CanPlay"), s.canPlay},
+          {QStringLiteral("CanPause"), s.canPause}};
+}
+
+QVariantMap playerProperties(const PlayerState& s) {
+  QVariantMap all = changingProperties(s);
+  all.insert(QStringLiteral("Rate"), 1.0);
+  all.insert(QStringLiteral("MinimumRate"), 1.0);
+  all.insert(QStringLiteral("MaximumRate"), 1.0);
+  all.insert(QStringLiteral("Volume"), 1.0);
+  all.insert(QStringLiteral("Position"), s.position);
+  all.insert(QStringLiteral("CanSeek"), false);
+  all.insert(QStringLiteral("CanControl"), true);
+  return all;
+}
+
+}  // namespace
+
+class MprisObject final : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return QString::fromLatin1(kIntrospection); }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    const QString interface = message.interface();
+    const QString member = message.member();
+    if (interface == kProperties) return properties(message, connection);
+    if (interface == QLatin1String("org.freedesktop.DBus.Introspectable") && member == "Introspect")
+      return connection.send(message.createReply(QStringLiteral(
+          "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\" "
+          "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>%1%2</node>\n")
+                                                     .arg(QString::fromLatin1(kStandardInterfaces), introspect(kPath))));
+    if (interface == kRoot || (interface.isEmpty() && (member == "Raise" || member == "Quit"))) {
+      if (member == "Raise") raisePlayer();
+      else if (member == "Quit") clickOff();
+      else return unknown(message, connection);
+      return connection.send(message.createReply());
+    }
+    if (interface != kPlayer && !interface.isEmpty()) return unknown(message, connection);
+    // Clicks the player refuses (a dialog runs over it) do nothing, as the button would.
+    if (member == "Play") clickPlay();
+    else if (member == "Pause" || member == "Stop") clickStop();
+    else if (member == "PlayPause") readPlayerState().status == "Playing" ? clickStop() : clickPlay();
+    else if (member == "Next") clickNext();
+    else if (member == "Previous") clickPrevious();
+    else if (member != "Seek" && member != "SetPosition" && member != "OpenUri") return unknown(message, connection);
+    return connection.send(message.createReply());
+  }
+
+  // What changed since the last look, as PropertiesChanged.
+  void announce(const QDBusConnection& connection) {
+    QVariantMap now = changingProperties(readPlayerState());
+    QVariantMap changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+      if (!last_.contains(it.key()) || last_.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
+    last_ = now;
+    if (changed.isEmpty()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(kPath, kProperties, QStringLiteral("PropertiesChanged"));
+    signal << kPlayer << changed << QStringList{};
+    connection.send(signal);
+  }
+
+ private:
+  bool properties(const QDBusMessage& message, const QDBusConnection& connection) {
+    const QList<QVariant> args = message.arguments();
+    QString which = args.value(0).toString();
+    QVariantMap all = which == kRoot ? rootProperties() : which == kPlayer ? playerProperties(readPlayerState()) : QVariantMap{};
+    if (message.member() == "GetAll") return connection.send(message.createReply(QVariant(all)));
+    if (message.member() == "Get") {
+      QString name = args.value(1).toString();
+      if (!all.contains(name))
+        return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                                        QStringLiteral("no property ") + name));
+      return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
+    }
+    if (message.member() == "Set")
+      return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
+                                                      QStringLiteral("the player's properties are read only")));
+    return unknown(message, connection);
+  }
+
+  bool unknown(const QDBusMessage& message, const QDBusConnection& connection) {
+    return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                                                    QStringLiteral("no method ") + message.member()));
+  }
+
+  QVariantMap last_;
+};
+
+Mpris::Mpris() {
+  nextLook_.setSingleShot(true);
+  QObject::connect(&nextLook_, &QTimer::timeout, [this] { look(); });
+}
+
+Mpris::~Mpris() {
+  if (!object_) return;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  bus.unregisterObject(kPath);
+  bus.unregisterService(kService);
+}
+
+void Mpris::update() {
+  if (!object_) {
+    if (tried_ || !rd::kernel::holdsNewNamedMutex()) return;
+    tried_ = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    auto object = std::make_unique<MprisObject>();
+    if (!bus.registerVirtualObject(kPath, object.get(), QDBusConnection::SingleNode)) return;
+    if (!bus.registerService(kService)) {
+      bus.unregisterObject(kPath);
+      return;
+    }
+    object_ = std::move(object);
+  }
+  if (sinceLook_.isValid() && sinceLook_.elapsed() < kLookMillis) {
+    if (!nextLook_.isActive()) nextLook_.start(static_cast<int>(kLookMillis - sinceLook_.elapsed()));
+    return;
+  }
+  look();
+}
+
+void Mpris::look() {
+  if (!object_) return;
+  sinceLook_.start();
+  object_->announce(QDBusConnection::sessionBus());
+}
+
+}  // namespace rd::qt

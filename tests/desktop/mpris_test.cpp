@@ -1,0 +1,94 @@
+// The player on a private session bus, driven as the desktop's media keys drive it, with
+// gdbus: Play, Next, Previous and Stop press its buttons, PlaybackStatus and Metadata
+// follow the disc, the catalogue's texts arrive in UTF-8, and Quit ends it as Off does.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+
+#include "session.h"
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+
+TEST(Mpris, MediaKeysPlayStopAndSkipAndTheDesktopReadsTheTrack) {
+  DesktopSession s;
+  ASSERT_TRUE(s.hasBus()) << "no dbus-daemon";
+  auto image = s.writeDisc("Caf\xe9 \x80", "The Quartet");
+  pid_t player = s.start({"RONDISK_DRIVE=" + image.sheet.string()});
+  ASSERT_GT(player, 0);
+  ASSERT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Stopped'"); })) << s.errors(player);
+
+  std::string metadata = s.property("Metadata");
+  EXPECT_TRUE(has(metadata, "'xesam:title': <'Track 1'>")) << metadata;
+  EXPECT_TRUE(has(metadata, "'xesam:trackNumber': <1>")) << metadata;
+  EXPECT_TRUE(has(metadata, "'mpris:length': <int64 4000000>")) << metadata;
+  EXPECT_TRUE(has(metadata, "'mpris:trackid': <objectpath '/com/kelmora/rondisk/track/1'>")) << metadata;
+  EXPECT_TRUE(has(metadata, "'xesam:album': <'Café €'>")) << metadata;
+  EXPECT_TRUE(has(metadata, "'xesam:artist': <['The Quartet']>")) << metadata;
+  std::string root = s.call("org.freedesktop.DBus.Properties.GetAll", {"org.mpris.MediaPlayer2"});
+  EXPECT_TRUE(has(root, "'Identity': <'Rondisk'>")) << root;
+  EXPECT_TRUE(has(root, "'DesktopEntry': <'rondisk'>")) << root;
+
+  s.call("org.mpris.MediaPlayer2.Player.Play");
+  EXPECT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Playing'"); }));
+  // Next while playing goes on playing the next track, as Next and Play pressed would.
+  s.call("org.mpris.MediaPlayer2.Player.Next");
+  EXPECT_TRUE(eventually([&] { return has(s.property("Metadata"), "'Track 2'"); }));
+  EXPECT_TRUE(has(s.property("PlaybackStatus"), "'Playing'"));
+  EXPECT_TRUE(has(s.property("Metadata"), "'mpris:length': <int64 3000000>"));
+  s.call("org.mpris.MediaPlayer2.Player.Previous");
+  EXPECT_TRUE(eventually([&] { return has(s.property("Metadata"), "'Track 1'"); }));
+  EXPECT_TRUE(has(s.property("PlaybackStatus"), "'Playing'"));
+  s.call("org.mpris.MediaPlayer2.Player.Pause");
+  EXPECT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Stopped'"); }));
+  s.call("org.mpris.MediaPlayer2.Player.PlayPause");
+  EXPECT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Playing'"); }));
+  s.call("org.mpris.MediaPlayer2.Player.Stop");
+  EXPECT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Stopped'"); }));
+
+  // A second copy ends at once and leaves the name with the first.
+  pid_t second = s.start({"RONDISK_DRIVE=" + image.sheet.string()});
+  EXPECT_EQ(s.finish(second), 0);
+  EXPECT_TRUE(has(s.property("PlaybackStatus"), "'Stopped'"));
+
+  EXPECT_EQ(s.call("org.mpris.MediaPlayer2.Quit"), "()");
+  EXPECT_EQ(s.finish(player), 0) << s.errors(player);
+  EXPECT_EQ(s.errors(player), "");
+}
+
+TEST(Mpris, EveryChangeIsAnnounced) {
+  DesktopSession s;
+  ASSERT_TRUE(s.hasBus());
+  auto image = s.writeDisc("Night Music", "The Quartet");
+  // The desktop listens before the player starts.
+  std::string log = (s.dir() / "monitor.txt").string();
+  std::string command = "DBUS_SESSION_BUS_ADDRESS='" + s.busAddress() + "' exec gdbus monitor --session -d " +
+                        "org.mpris.MediaPlayer2.rondisk >'" + log + "' 2>&1";
+  pid_t monitor = fork();
+  ASSERT_GE(monitor, 0);
+  if (monitor == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  pid_t player = s.start({"RONDISK_DRIVE=" + image.sheet.string()});
+  ASSERT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Stopped'"); }));
+  s.call("org.mpris.MediaPlayer2.Player.Play");
+  auto logged = [&] {
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_TRUE(eventually([&] { return has(logged(), "'PlaybackStatus': <'Playing'>"); })) << logged();
+  s.call("org.mpris.MediaPlayer2.Player.Next");
+  EXPECT_TRUE(eventually([&] { return has(logged(), "'xesam:title': <'Track 2'>"); })) << logged();
+  s.call("org.mpris.MediaPlayer2.Player.Stop");
+  EXPECT_TRUE(eventually([&] { return has(logged(), "'PlaybackStatus': <'Stopped'>"); })) << logged();
+  s.call("org.mpris.MediaPlayer2.Quit");
+  EXPECT_EQ(s.finish(player), 0);
+  kill(monitor, SIGTERM);
+  s.finish(monitor);
+}
+
+}  // namespace
