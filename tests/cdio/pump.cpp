@@ -42,8 +42,17 @@ bool Pump::run(const std::function<bool()>& done, std::chrono::milliseconds limi
     if (done()) return true;
     if (manual_) {
       if (auto next = manual_->nextAlarm()) {
+        {
+          std::lock_guard lock(mutex_);
+          wake_ = false;
+        }
         manual_->stepTowards(*next);
         deadline = Steady::now() + limit;  // time moved: the play is alive
+        // The playback thread the alarm woke goes on until it waits for its next alarm or
+        // ends, and says so either way: only then is what it wrote whole.
+        std::unique_lock lock(mutex_);
+        woken_.wait_until(lock, deadline, [this] { return wake_; });
+        wake_ = false;
         continue;
       }
     }

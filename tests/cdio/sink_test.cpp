@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "fixture.h"
+#include "platform/mci/drives/cdio/playback.h"
 
 namespace {
 
@@ -151,12 +152,12 @@ TEST_F(CdioTest, SinkThatFailsEndsThePlayAndIsOpenedAfresh) {
   auto drive = open(image, options);
   ASSERT_TRUE(drive);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(drive->play(150, 300, pump.recorder(drive)), 0u);
+  ASSERT_EQ(drive->play(150, 450, pump.recorder(drive)), 0u);
   ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Failed});
   EXPECT_NE(said.find("the memory sink gave up"), std::string::npos) << said;
-  EXPECT_EQ(got.size(), 2u * 5 * 2352) << "two chunks went through";
+  EXPECT_EQ(got.size(), 2u * rd::mci::cdio::Playback::kPacedChunkSectors * 2352) << "two chunks went through";
 
   got.clear();
   ASSERT_EQ(drive->play(150, 170, pump.recorder(drive)), 0u);

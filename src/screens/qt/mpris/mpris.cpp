@@ -149,12 +149,18 @@ class MprisObject final : public QDBusVirtualObject {
   }
 
   // What changed since the last look, as PropertiesChanged.
-  void announce(const QDBusConnection& connection) {
+  // What changed since the last announcement.
+  QVariantMap changes() const {
     QVariantMap now = changingProperties(readPlayerState());
     QVariantMap changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it)
       if (!last_.contains(it.key()) || last_.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
-    last_ = now;
+    return changed;
+  }
+
+  void announce(const QDBusConnection& connection) {
+    QVariantMap changed = changes();
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) last_.insert(it.key(), it.value());
     if (changed.isEmpty()) return;
     QDBusMessage signal = QDBusMessage::createSignal(kPath, kProperties, QStringLiteral("PropertiesChanged"));
     signal << kPlayer << changed << QStringList{};
@@ -214,8 +220,10 @@ void Mpris::update() {
     }
     object_ = std::move(object);
   }
+  // Only a change starts the timer: a look that found nothing new leaves the loop asleep.
+  if (nextLook_.isActive() || object_->changes().isEmpty()) return;
   if (sinceLook_.isValid() && sinceLook_.elapsed() < kLookMillis) {
-    if (!nextLook_.isActive()) nextLook_.start(static_cast<int>(kLookMillis - sinceLook_.elapsed()));
+    nextLook_.start(static_cast<int>(kLookMillis - sinceLook_.elapsed()));
     return;
   }
   look();

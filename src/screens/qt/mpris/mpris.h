@@ -20,8 +20,8 @@ class Mpris {
   Mpris& operator=(const Mpris&) = delete;
 
   // From the screen's wait: claims the bus name once this is the first copy, and tells
-  // the bus what changed since the last look. A look (which asks the drive) is taken at
-  // most every kLookMillis; a change in between is told when that time is up.
+  // the bus what changed since the last announcement, at most every kLookMillis; a change
+  // in between is told when that time is up.
   void update();
 
  private:

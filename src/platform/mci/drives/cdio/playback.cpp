@@ -15,6 +15,7 @@ Playback::Playback(SectorReader& reader, audio::Sink& sink, TableOfContents toc,
       done_(std::move(done)),
       startedAt_(clock().now()),
       pacer_(clock(), startedAt_),
+      paced_(!sink.pacesItself()),
       thread_([this] { run(); }) {}
 
 Playback::~Playback() { cancel(); }
@@ -24,6 +25,16 @@ void Playback::cancel() {
   pacer_.cancel();
   sink_.wake();
   if (thread_.joinable()) thread_.join();
+}
+
+Frame Playback::heard() const {
+  Frame floor = heard_.load();
+  if (!paced_ || ended_.load(std::memory_order_acquire)) return floor;
+  // Between two writes of a second each the clock tells how far the samples have gone,
+  // never past what the sink holds.
+  Millis elapsed = std::max<Millis>(0, clock().now() - startedAt_);
+  auto frames = static_cast<Frame>(std::min<Millis>(elapsed * kFramesPerSecond / 1000, to_ - from_));
+  return std::clamp(frames, floor, std::max(floor, written_.load()));
 }
 
 Millis Playback::timeOf(Frame frame) const {
@@ -58,11 +69,12 @@ bool Playback::fill(Frame at, Frame count, std::uint8_t* out, std::string& why) 
 }
 
 void Playback::run() {
-  const bool paced = !sink_.pacesItself();
+  const bool paced = paced_;
   const bool swap = reader_.byteOrder() != sink_.byteOrder();
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kChunkSectors) * audio::kBytesPerSector);
+  const Frame chunk = paced ? kPacedChunkSectors : kChunkSectors;
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunk) * audio::kBytesPerSector);
   for (Frame at = from_; at < to_;) {
-    Frame count = std::min(kChunkSectors, to_ - at);
+    Frame count = std::min(chunk, to_ - at);
     std::size_t bytes = static_cast<std::size_t>(count) * audio::kBytesPerSector;
     std::string why;
     // Read before waiting, so that the chunk is ready when its time comes.
@@ -81,6 +93,7 @@ void Playback::run() {
     }
     if (cancel_) return;
     at += count;
+    written_ = at - from_;
     if (!paced) {
       auto queued = static_cast<Frame>(std::max<std::int64_t>(0, sink_.queuedFrames()) / audio::kFramesPerSector);
       heard_ = at - from_ - std::min(queued, at - from_);

@@ -44,10 +44,14 @@ class Playback {
   // when cancel() ended it.
   const Outcome* outcome() const { return ended_.load(std::memory_order_acquire) ? &outcome_ : nullptr; }
   // Frames from `from` that have been heard so far.
-  Frame heard() const { return heard_.load(); }
+  Frame heard() const;
 
-  // Sectors per write: about 1/15 s, small enough for a quick stop.
+  // Sectors per write to a sink that takes its samples at its own pace: about 1/15 s,
+  // small enough for a quick stop.
   static constexpr Frame kChunkSectors = 5;
+  // Sectors per write where the clock keeps the time (a WAV file, null): a second, so
+  // that the thread wakes once a second; a stop ends the wait at once all the same.
+  static constexpr Frame kPacedChunkSectors = 75;
 
  private:
   void run();
@@ -64,7 +68,9 @@ class Playback {
   Millis startedAt_;
   Pacer pacer_;
   std::atomic<bool> cancel_{false};
+  const bool paced_;  // the clock keeps the time, not the sink
   std::atomic<Frame> heard_{0};
+  std::atomic<Frame> written_{0};  // frames handed to the sink
   Outcome outcome_;  // written by the thread before ended_
   std::atomic<bool> ended_{false};
   std::thread thread_;  // last: it starts when everything else is there
