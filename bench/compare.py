@@ -2,6 +2,7 @@
 """Rondisk beside the players people use, on one generated CUE/BIN image.
 
     bench/compare.py [--build DIR] [--runs N] [--seconds S] [--json FILE] [--only NAMES]
+    bench/compare.py --check [--build DIR]
 
 Prints one table and writes it as JSON (bench-compare.json by default). For Rondisk and,
 where installed, mpv, VLC, Audacious and cmus it measures: start to window mapped (under
@@ -14,6 +15,10 @@ from rondisk-bench-profile, the catalogue on 0, 5,000 and 50,000 discs.
 Every sample of the image holds its own position (the left channel the low 16 bits of the
 sample frame's number, the right one the high bits), so that each captured sample says
 where it came from; pulse passes samples through unchanged at 100% volume.
+
+With --check it only plays Rondisk's track boundaries through the same route and exits 0
+when every boundary is exact (no sample lost, none added), 1 when one is not, 77 when what
+it needs is missing: the test `sound.boundaries` runs it so.
 
 It installs nothing. What it needs, on Debian 12:
     apt-get install xvfb openbox x11-utils xdotool pulseaudio pulseaudio-utils libasound2-plugins
@@ -704,6 +709,26 @@ def fmt(v, digits=1):
     return ("%." + str(digits) + "f") % v
 
 
+def check_boundaries(args):
+    """Rondisk's boundaries heard through ALSA and PulseAudio: each exact, or exit 1."""
+    folder = tempfile.mkdtemp(prefix="rondisk-check-")
+    session = Session(folder)
+    try:
+        image = Image(folder, 3)
+        b = measure_boundaries(Rondisk(session, image, args))
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    bad = [x for x in b["boundaries"] if not x["exact"]]
+    for x in b["boundaries"]:
+        print("track %d: %s samples lost, %s ms of silence%s" % (
+            x["track"], x["lost_samples"], fmt(x["silence_ms"], 2), "" if x["exact"] else "  <- not exact"))
+    if not b["boundaries"]:
+        print("no sound of the image was heard")
+        return 1
+    return 1 if bad else 0
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -712,14 +737,17 @@ def main():
     ap.add_argument("--seconds", type=int, default=60)
     ap.add_argument("--json", default="bench-compare.json")
     ap.add_argument("--only", default="")
+    ap.add_argument("--check", action="store_true", help="only Rondisk's track boundaries, as a test")
     args = ap.parse_args()
 
-    needed = ["Xvfb", "openbox", "xev", "xdpyinfo", "xdotool", "pulseaudio", "pactl", "parec"]
+    needed = ["Xvfb", "openbox", "xev", "xdpyinfo", "xdotool", "dbus-daemon", "pulseaudio", "pactl", "parec", "pacat"]
     missing = [n for n in needed if not shutil.which(n)]
     if missing or not os.path.exists("/usr/share/alsa/alsa.conf.d/pulse.conf"):
         say("bench/compare.py: missing %s; install with:" % " ".join(missing or ["ALSA's pulse plugin"]))
-        say("  apt-get install xvfb openbox x11-utils xdotool pulseaudio pulseaudio-utils libasound2-plugins")
-        return 1
+        say("  apt-get install xvfb openbox x11-utils xdotool dbus-daemon pulseaudio pulseaudio-utils libasound2-plugins")
+        return 77 if args.check else 1
+    if args.check:
+        return check_boundaries(args)
 
     folder = tempfile.mkdtemp(prefix="rondisk-compare-")
     session = Session(folder)
