@@ -73,28 +73,41 @@ double millisSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// A catalogue of the benchmark's number of discs, written afresh and not yet read, its
+// last disc the one asked for, and the memory the process held before it is read.
+struct FreshCatalogue {
+  explicit FreshCatalogue(const benchmark::State& state)
+      : discs(static_cast<int>(state.range(0))), file(writeCatalogue(discs)), id(discId(discs > 0 ? discs - 1 : 0)) {
+    forgetKept();
+    baseline = bench::residentMegabytes("VmRSS");
+  }
+  // The counters every catalogue figure has: its size, and the memory `peak` saw above
+  // the baseline.
+  void report(benchmark::State& state, const std::string& what, const bench::Measure& peak) const {
+    state.counters["peak_above_mb"] = firstOf(what, discs, peak.stop().peakMegabytes - baseline);
+    state.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / 1e6;
+  }
+
+  int discs;
+  fs::path file;
+  std::string id;
+  double baseline = 0;
+};
+
 void BM_LoadDiscInfo(benchmark::State& state) {
-  int discs = static_cast<int>(state.range(0));
-  fs::path file = writeCatalogue(discs);
-  std::string id = discId(discs > 0 ? discs - 1 : 0);
-  forgetKept();
-  double baseline = bench::residentMegabytes("VmRSS");
+  FreshCatalogue catalogue(state);
   bench::Measure peak;
   auto t0 = std::chrono::steady_clock::now();
-  loadDiscInfo(id);
+  loadDiscInfo(catalogue.id);
   state.counters["first_read_ms"] = millisSince(t0);
-  state.counters["peak_above_mb"] = firstOf("load", discs, peak.stop().peakMegabytes - baseline);
-  state.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / 1e6;
-  for (auto _ : state) loadDiscInfo(id);
+  catalogue.report(state, "load", peak);
+  for (auto _ : state) loadDiscInfo(catalogue.id);
 }
 BENCHMARK(BM_LoadDiscInfo)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_CdInfoOk(benchmark::State& state) {
-  int discs = static_cast<int>(state.range(0));
-  fs::path file = writeCatalogue(discs);
-  std::string id = discId(discs > 0 ? discs - 1 : 0);
-  forgetKept();
-  double baseline = bench::residentMegabytes("VmRSS");
+  FreshCatalogue catalogue(state);
+  const std::string& id = catalogue.id;
   bench::Measure peak;
   loadDiscInfo(id);  // the player has read the disc's entry before the dialog opens
   int round = 0;
@@ -105,8 +118,7 @@ void BM_CdInfoOk(benchmark::State& state) {
     WritePrivateProfileStringA(id.c_str(), "artist", ("The Artist " + n).c_str(), "cdplayer.ini");
     WritePrivateProfileStringA(id.c_str(), "Genre", kGenres[round % 6], "cdplayer.ini");
   }
-  state.counters["peak_above_mb"] = firstOf("ok", discs, peak.stop().peakMegabytes - baseline);
-  state.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / 1e6;
+  catalogue.report(state, "ok", peak);
 }
 BENCHMARK(BM_CdInfoOk)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,9 @@ class Pump {
   rd::ManualClock* clock() const { return manual_; }
 
   // Runs until `done` holds. False when it does not: on the manual clock when the playback
-  // thread has gone quiet for `limit`, on the system clock after `limit`.
+  // thread has gone quiet for `limit`, on the system clock after `limit`. On the manual
+  // clock every alarm is taken to be a playback thread's: after each step `done` is asked
+  // only once that thread waits again or ends.
   bool until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Runs until the playback thread has posted something, and leaves it unrun: a report
   // still on its way to the UI thread.
