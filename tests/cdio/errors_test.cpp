@@ -90,6 +90,7 @@ const BadSource kBad[] = {
     {"a TOC with a TRACK of an unknown mode", toc("TRACK \nFILE \"d.bin\" 0\n"), {"bad.toc", "line 1", "TRACK without a mode"}},
     {"a TOC whose FILE comes before any TRACK", toc("CD_DA\nFILE \"d.bin\" 0\n"), {"line 2", "before the first TRACK"}},
     {"a TOC whose position is no time", toc("TRACK AUDIO\nFILE \"d.bin\" 0:99:00\n"), {"line 2", "0:99:00"}},
+    {"a TOC whose position has frame 75", toc("CD_DA\nTRACK AUDIO\nFILE \"d.bin\" 0 0:0:75\n"), {"line 3", "0:0:75"}},
     {"a TOC without tracks", toc("CD_DA\n"), {"no TRACK"}},
     {"a TOC track without data", toc("TRACK AUDIO\nTRACK AUDIO\nFILE \"d.bin\" 0\n"), {"line 2", "track 1"}},
     {"a TOC with an unclosed name", toc("TRACK AUDIO\nFILE \"d.bin 0\n"), {"line 2", "quotation mark"}},

@@ -25,6 +25,7 @@ class StreamSink final : public rd::audio::Sink {
     int drainsCut = 0;     // drains that a following play cancelled
     int drainedOut = 0;    // drains that played everything and stopped the stream
     bool draining = false;
+    int writesWhileDraining = 0;  // a play wrote while an earlier one still drained
     int writesLeft = -1;   // -1: no limit
     bool blocked = false;  // a write waits for room
     bool runOut = false;   // the buffer may empty now
@@ -44,6 +45,7 @@ class StreamSink final : public rd::audio::Sink {
       r_.blocked = false;
       return true;
     }
+    if (r_.draining) ++r_.writesWhileDraining;
     if (r_.writesLeft > 0) --r_.writesLeft;
     r_.bytes.insert(r_.bytes.end(), data, data + size);
     return true;
@@ -140,6 +142,30 @@ TEST_F(StreamTest, PlaysThatFollowAtOnceContinueTheStream) {
 
   runOut();  // no play follows: the stream drains and stops
   EXPECT_EQ(snapshot().discards, 0);
+}
+
+// The next track's play after a play's end first ends that end's drain: stopped, it
+// leaves nothing draining that could close the stream under a later play.
+TEST_F(StreamTest, StopOfAPlayThatFollowedAnEndLeavesNothingDraining) {
+  auto drive = openStream();
+  ASSERT_TRUE(drive);
+  record.writesLeft = 4 + 3;  // the first play's four writes, then three of the second's
+  bool followed = false;
+  ASSERT_EQ(drive->play(484, 500, [&](PlayEnd) {
+    drive->release();
+    ASSERT_EQ(drive->play(500, 5084, pump.recorder(drive)), 0u);
+    followed = true;
+  }), 0u);
+  ASSERT_TRUE(pump.until([&] { return followed; }));
+  waitFor([](const StreamSink::Record& r) { return r.blocked; });
+  drive->stop();
+
+  StreamSink::Record r = snapshot();
+  EXPECT_EQ(r.drainsCut, 1) << "the first play's drain ended when the second began";
+  EXPECT_FALSE(r.draining);
+  EXPECT_EQ(r.writesWhileDraining, 0);
+  EXPECT_EQ(r.drainedOut, 0);
+  EXPECT_EQ(r.discards, 1);
 }
 
 TEST_F(StreamTest, StopOfARunningPlayDropsWhatTheSinkHolds) {

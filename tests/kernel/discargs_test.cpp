@@ -20,10 +20,14 @@ TEST(DiscArguments, ADiscChoosesItsDriveAndLeavesTheCommandLine) {
       {{"CDDA://sr0/Track%201.wav"}, "/dev/sr0", {}},
       {{"cdda:///dev/sr0"}, "/dev/sr0", {}},
       {{"cdda:///dev/sr0/"}, "/dev/sr0", {}},
+      {{"file://localhost/dev/sr0"}, "/dev/sr0", {}},
+      // An escape as the last three characters.
+      {{"cdda://sr%30"}, "/dev/sr0", {}},
       {{"/dev/sr0"}, "/dev/sr0", {}},
       {{"/dev/cdrom"}, "/dev/cdrom", {}},
       {{"/run/user/1000/gvfs/cdda:host=sr0"}, "/dev/sr0", {}},
       {{"/run/user/1000/gvfs/cdda:host=sr0/"}, "/dev/sr0", {}},
+      {{"/run/user/1000/gvfs/cdda:host=sr%31"}, "/dev/sr1", {}},
       {{"file:///run/user/1000/gvfs/cdda:host=sr1/"}, "/dev/sr1", {}},
       {{"/run/user/1000/gvfs/cdda:host=sr0/Track 3.wav"}, "/dev/sr0", {}},
       // A track file keeps its track start, inside a GVfs folder too.

@@ -106,14 +106,17 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
     std::function<void(const fs::path& shared)> spoil;  // what stands at the shared fallback
     bool usable;
   };
+  auto withMode = [](mode_t mode) {
+    return [mode](const fs::path& p) {
+      mkdir(p.c_str(), 0700);
+      chmod(p.c_str(), mode);
+    };
+  };
   const Case cases[] = {
       {"missing", [](const fs::path&) {}, true},
-      {"open to everyone",
-       [](const fs::path& p) {
-         mkdir(p.c_str(), 0700);
-         chmod(p.c_str(), 0777);
-       },
-       false},
+      {"open to everyone", withMode(0777), false},
+      {"open to its group", withMode(0770), false},
+      {"readable by its group", withMode(0750), false},
       {"a symbolic link",
        [](const fs::path& p) {
          fs::path real = p.string() + "-real";

@@ -51,6 +51,22 @@ TEST_F(ProfileDisk, WriteReplacesFileThroughRename) {
   EXPECT_EQ(old, "[a]\r\nk=1\r\n");
 }
 
+// CD Info's OK writes every text again: one the file already holds leaves it untouched.
+TEST_F(ProfileDisk, UnchangedValueLeavesTheFileAsItIs) {
+  put("cdplayer.ini", "[a]\r\nk=1\r\n");
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path("cdplayer.ini").c_str(), past, 0), 0);
+  ino_t before = inode(path("cdplayer.ini"));
+
+  ASSERT_TRUE(WritePrivateProfileStringA("A", "K", "1", "cdplayer.ini"));
+
+  struct stat st {};
+  ASSERT_EQ(::stat(path("cdplayer.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_ino, before);
+  EXPECT_EQ(st.st_mtim.tv_sec, past[1].tv_sec);
+  EXPECT_EQ(contents("cdplayer.ini"), "[a]\r\nk=1\r\n");
+}
+
 TEST_F(ProfileDisk, ExistingFileFoundWithoutCaseIsTheOneWritten) {
   put("CDPLAYER.INI", "[a]\nk=1\n");
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));

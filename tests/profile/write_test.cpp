@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFile, ::testing::ValuesIn(kWriteCases),
 
 class WriteCalls : public WindowsDirTest {};
 
+// A middle section deleted, the sections after it still read.
 TEST_F(WriteCalls, DeletedNamesReadAsDefault) {
-  put("t.ini", "[a]\nk=1\nj=2\n[b]\nk=3\n");
+  put("t.ini", "[a]\nk=1\nj=2\n[b]\nk=3\n[c]\nk=4\n");
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", nullptr, "t.ini"));
   ASSERT_TRUE(WritePrivateProfileStringA("b", nullptr, nullptr, "t.ini"));
   char buffer[16];
@@ -100,6 +101,8 @@ TEST_F(WriteCalls, DeletedNamesReadAsDefault) {
   EXPECT_STREQ(buffer, "gone");
   GetPrivateProfileStringA("a", "j", "gone", buffer, sizeof buffer, "t.ini");
   EXPECT_STREQ(buffer, "2");
+  GetPrivateProfileStringA("c", "k", "gone", buffer, sizeof buffer, "t.ini");
+  EXPECT_STREQ(buffer, "4");
 }
 
 TEST_F(WriteCalls, BadArgumentsChangeNothing) {

@@ -92,6 +92,7 @@ TEST(DesktopAssociation, SettingsMakeRondiskTheDesktopsCdPlayerAndGiveItBack) {
        "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\nx-content/audio-cdda=other.desktop;\n",
        "other.desktop"},
       {"other defaults only, no line end", "[Default Applications]\ntext/plain=ed.desktop", "other.desktop"},
+      {"an empty mimeapps.list", "", "other.desktop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,6 +117,26 @@ TEST(DesktopAssociation, SettingsMakeRondiskTheDesktopsCdPlayerAndGiveItBack) {
         },
         steps);
   }
+}
+
+// The handler given back later is kept first: where it cannot be kept, mimeapps.list
+// stays as it was rather than lose the other player for good.
+TEST(DesktopAssociation, AHandlerThatCannotBeKeptLeavesTheDesktopsDefault) {
+  const std::string before = "[Default Applications]\nx-content/audio-cdda=other.desktop;\n";
+  auto steps = toggleDefault();
+  steps.push_back([&before](CPlayerDlg&) {
+    EXPECT_EQ(contents(mimeapps()), before);
+    EXPECT_EQ(xdgDefault(), "other.desktop");
+  });
+  runPlayer(
+      [&before] {
+        installApplications();
+        anotherPlayer();
+        write(mimeapps(), before);
+        // A folder where the kept handler's file goes.
+        fs::create_directories(fs::path(std::getenv("XDG_CONFIG_HOME")) / "rondisk" / "audio-cd-handler");
+      },
+      steps);
 }
 
 }  // namespace

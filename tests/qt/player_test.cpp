@@ -1,6 +1,6 @@
 // The player window on the Qt screen: its place and size, the display in each of the
-// four colours, the play button's picture, the track list's scroll bar, and a click that
-// reaches the device.
+// four colours, the play button's picture, the track list's scroll bar, a click that
+// reaches the device, and the disc as the desktop's media controls read it.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QPushButton>
@@ -10,6 +10,7 @@
 #include "pixels.h"
 #include "platform/gdi/gdi.h"
 #include "screens/qt/colors.h"
+#include "screens/qt/mpris/playerstate.h"
 #include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
@@ -147,6 +148,36 @@ TEST(Player, TheClientAreaIs365By47AndTheTrackListsScrollBarShowsTwoArrows) {
         ASSERT_GE(down.size(), 3u);
         EXPECT_LT(up.front(), up.back()) << "the upper arrow points up";
         EXPECT_GT(down.front(), down.back()) << "the lower arrow points down";
+        QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
+      }),
+  });
+}
+
+// Another disc in the drive, cdplayer.ini as it was: the media controls give the new
+// disc's album and artist, or none for a disc the catalogue does not know.
+TEST(Player, TheMediaControlsFollowADiscChange) {
+  Session session;
+  session.catalogue("Blue Train", "John Coltrane", "Jazz");
+  ASSERT_TRUE(WritePrivateProfileStringA("FE", "title", "Kind of Blue", "C:\\WINDOWS\\cdplayer.ini"));
+  ASSERT_TRUE(WritePrivateProfileStringA("FE", "artist", "Miles Davis", "C:\\WINDOWS\\cdplayer.ini"));
+  auto change = [&](const char* identity) {
+    session.insert({"tracks", "5"});
+    session.drive().setIdentity(identity);
+  };
+  auto expectDisc = [](const char* album, const char* artist) {
+    QVariantMap m = rd::qt::readPlayerState().metadata;
+    EXPECT_EQ(m.value("xesam:album").toString(), album);
+    EXPECT_EQ(m.value("xesam:artist").toStringList(), artist ? QStringList{artist} : QStringList{});
+    EXPECT_EQ(m.contains("xesam:album"), album != nullptr);
+  };
+  session.run({
+      until([] { return activeIs("player"); }, "the player runs"),
+      act([&] {
+        expectDisc("Blue Train", "John Coltrane");
+        change("254");
+        expectDisc("Kind of Blue", "Miles Davis");
+        change("253");
+        expectDisc(nullptr, nullptr);
         QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
       }),
   });

@@ -19,10 +19,12 @@ enum : int {
   kRadioC = 15,
   kCheck = 16,
   kPush = 17,
-  kQuestion = 18
+  kQuestion = 18,
+  kLabel = 19
 };
 
 const DLGITEMTEMPLATE kItems[] = {
+    {kLabel, WC_STATIC, "&Name:", 0, 88, 60, 8, WS_CHILD | WS_VISIBLE, 0, 0},  // the edit's label
     {kEdit, WC_EDIT, "", 0, 0, 60, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
     {kList, WC_LISTBOX, "", 0, 14, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 0},
     {kCombo, WC_COMBOBOX, "", 0, 56, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 0, 0},
@@ -171,6 +173,23 @@ TEST_F(ControlsTest, ListAndComboSearchByPrefixWithoutCase) {
   EXPECT_TRUE(notesOf(kList).empty());
 }
 
+// Five lines show (40 dialog units at 13 pixels a line): PageDown moves to the last line
+// shown, then a page on; PageUp comes back the same way.
+TEST_F(ControlsTest, ListPageKeysMoveToTheLastLineShownAndBack) {
+  for (int i = 0; i < 20; ++i) {
+    std::string line = "Track " + std::to_string(i + 1);
+    SendMessageA(item(kList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  SendMessageA(item(kList), LB_SETCURSEL, 0, 0);
+  SetFocus(item(kList));
+  const std::pair<UINT, LRESULT> keys[] = {{VK_NEXT, 4}, {VK_NEXT, 8}, {VK_PRIOR, 4}, {VK_PRIOR, 0}};
+  for (auto [vk, line] : keys) {
+    rd::input::key(dlg_, vk);
+    pump();
+    EXPECT_EQ(SendMessageA(item(kList), LB_GETCURSEL, 0, 0), line) << "after key " << vk;
+  }
+}
+
 TEST_F(ControlsTest, SortedComboKeepsCaseInsensitiveOrderAndShowsTheSelection) {
   addLines(kCombo, CB_ADDSTRING, {"Rock", "acid", "Blues", "rap", "Rock & Roll", "R&B"});
   std::vector<std::string> order;
@@ -214,6 +233,11 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
     for (const auto& n : notes) found |= n.id == c.id && n.code == BN_CLICKED;
     EXPECT_TRUE(found) << c.what;
   }
+  // A label's mnemonic focuses the control after the label.
+  SetFocus(item(kCheck));
+  rd::input::altKey(dlg_, 'n');
+  pump();
+  EXPECT_EQ(GetFocus(), item(kEdit));
   // Tab goes to the next tab stop, selecting an edit's whole text.
   SetFocus(item(kCheck));
   rd::input::key(dlg_, VK_TAB);
