@@ -116,6 +116,8 @@ const BadSource kBad[] = {
     // libcdio frees CD-TEXT it cannot read twice.
     {"a Nero CD-TEXT without its size packs",
      nrg([](auto& c) { c.insert(c.end() - 1, cdiotest::NrgChunk{"CDTX", std::string(18, '\0')}); }), {"CD-TEXT"}},
+    {"a Nero CD-TEXT of 254 characters",
+     nrg([](auto& c) { c.insert(c.end() - 1, cdiotest::nrgCdText(std::string(254, 'a'))); }), {"CD-TEXT is not whole"}},
     {"a Nero list without END!", nrg([](auto& c) { c.pop_back(); }), {"without END!"}},
     // libcdio opens it as a drive of 255 tracks.
     {"not a CD drive", [](const auto&) { return std::string("/dev/null"); }, {"/dev/null", "not a CD drive"}},

@@ -151,6 +151,36 @@ TEST_F(CdioTest, APregapBetweenFilesIsSilence) {
   EXPECT_TRUE(loud == heard.end()) << "sound at byte " << (loud - heard.begin());
 }
 
+// A file that is no whole number of sectors ends in silence to its last sector: the next
+// file starts at the sector after it, and that file's first sector plays whole.
+TEST_F(CdioTest, AFileOfAPartSectorEndsInSilenceBeforeTheNextFile) {
+  auto samples = [](std::size_t size, unsigned seed) {
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(1 + (i * seed) % 251);
+    return out;
+  };
+  auto one = samples(300 * 2352 + 1000, 7), two = samples(225 * 2352, 13);
+  writeWave(dir / "one.wav", one);
+  writeWave(dir / "two.wav", two);
+  cdiotest::writeText(dir / "part.cue",
+                      "FILE \"one.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                      "FILE \"two.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
+  std::string error;
+  auto out = dir / "part.wav";
+  auto drive = rd::mci::CdioDrive::open((dir / "part.cue").string(), wavOptions(out), error);
+  ASSERT_TRUE(drive) << error;
+  auto toc = drive->tableOfContents();
+  ASSERT_TRUE(toc);
+  EXPECT_EQ(toc->tracks[1].start, 150u + 301);
+  EXPECT_EQ(toc->leadOut, 150u + 301 + 225);
+  ASSERT_EQ(drive->play(150 + 300, 150 + 302, pump.recorder(drive)), 0u);
+  ASSERT_TRUE(pump.until([&] { return !pump.ends.empty(); }));
+  std::vector<std::uint8_t> expected(one.end() - 1000, one.end());
+  expected.resize(2352, 0);
+  expected.insert(expected.end(), two.begin(), two.begin() + 2352);
+  EXPECT_TRUE(cdiotest::wavData(out) == expected);
+}
+
 TEST_F(CdioTest, SheetsOfFilesItCannotPlaySayWhy) {
   auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
   std::filesystem::path sheet = splitImage(image, {{{300}, {225}}}, true);

@@ -1,5 +1,7 @@
 #include "nrggen.h"
 
+#include <algorithm>
+
 namespace cdiotest {
 namespace {
 
@@ -12,7 +14,48 @@ std::string cuexEntry(char type, char track, char index, std::int32_t lsn) {
   return std::string{type, track, index, 0} + be32(static_cast<std::uint32_t>(lsn));
 }
 
+// A pack of 18 bytes: type, track, sequence number, character position, 12 bytes, and
+// the CRC-16 (CCITT, inverted) of the 16 before it.
+std::string cdTextPack(int type, int track, int seq, int position, const std::string& data) {
+  std::string pack{static_cast<char>(type), static_cast<char>(track), static_cast<char>(seq),
+                   static_cast<char>(std::min(position, 15))};
+  pack += data;
+  unsigned crc = 0;
+  for (unsigned char c : pack) {
+    crc ^= static_cast<unsigned>(c) << 8;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1;
+  }
+  crc = ~crc & 0xFFFF;
+  return pack + static_cast<char>(crc >> 8) + static_cast<char>(crc);
+}
+
 }  // namespace
+
+NrgChunk nrgCdText(const std::string& discTitle) {
+  std::string text = discTitle + '\0' + "One" + '\0' + "Two" + '\0';
+  text.resize((text.size() + 11) / 12 * 12, '\0');
+  std::string packs;
+  int seq = 0, track = 0, position = 0;
+  for (std::size_t at = 0; at < text.size(); at += 12) {
+    packs += cdTextPack(0x80, track, seq++, position, text.substr(at, 12));
+    for (std::size_t i = at; i < at + 12; ++i) {
+      ++position;
+      if (text[i] == '\0') ++track, position = 0;
+    }
+  }
+  int textPacks = seq;
+  // The block's sizes: code page, tracks 1 to 2, packs of each type, the last sequence
+  // number, English.
+  std::string sizes(36, '\0');
+  sizes[1] = 1;
+  sizes[2] = 2;
+  sizes[4] = static_cast<char>(textPacks);
+  sizes[4 + 15] = 3;
+  sizes[20] = static_cast<char>(textPacks + 2);
+  sizes[28] = 0x09;
+  for (int i = 0; i < 3; ++i) packs += cdTextPack(0x8F, i, seq++, 0, sizes.substr(12 * static_cast<std::size_t>(i), 12));
+  return {"CDTX", packs};
+}
 
 std::string be32(std::uint32_t v) {
   return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),

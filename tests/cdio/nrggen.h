@@ -16,6 +16,10 @@ struct NrgChunk {
 // The chunks of an audio CD whose tracks are `sectors` long.
 std::vector<NrgChunk> nrgAudioChunks(const std::vector<std::uint32_t>& sectors);
 
+// A CDTX chunk of CD-TEXT in one block: the disc's title, then "One" and "Two" for the
+// first two tracks, in text packs, then the three size packs.
+NrgChunk nrgCdText(const std::string& discTitle);
+
 // The whole image: 150 sectors of lead-in, then the tracks' sectors (silent), then the
 // chunks and the footer.
 std::string nrgImage(const std::vector<std::uint32_t>& sectors, const std::vector<NrgChunk>& chunks);

@@ -121,20 +121,26 @@ TEST_F(CdioTest, ImageReadsStopAtTheLeadOut) {
   EXPECT_TRUE(out == std::vector<std::uint8_t>(4 * 2352, 0));
 }
 
-// A Nero image as Nero writes it: its chunk list passes the checks and libcdio reads the
-// tracks from it.
+// A Nero image as Nero writes it, with or without CD-TEXT (whose longest text libcdio
+// takes is 253 characters): its chunk list passes the checks and libcdio reads the tracks
+// from it.
 TEST_F(CdioTest, NeroImageOpensWithItsTracks) {
   std::vector<std::uint32_t> sectors{300, 225};
-  cdiotest::writeText(dir / "disc.nrg", cdiotest::nrgImage(sectors, cdiotest::nrgAudioChunks(sectors)));
-  std::string error;
-  auto drive = rd::mci::CdioDrive::open((dir / "disc.nrg").string(), wavOptions(wav()), error);
-  ASSERT_TRUE(drive) << error;
-  auto toc = drive->tableOfContents();
-  ASSERT_TRUE(toc);
-  ASSERT_EQ(toc->count(), 2);
-  EXPECT_EQ(toc->tracks[0].start, 150u);
-  EXPECT_EQ(toc->tracks[1].start, 450u);
-  EXPECT_EQ(toc->leadOut, 675u);
+  for (bool cdText : {false, true}) {
+    SCOPED_TRACE(cdText ? "with CD-TEXT" : "without CD-TEXT");
+    auto chunks = cdiotest::nrgAudioChunks(sectors);
+    if (cdText) chunks.insert(chunks.end() - 1, cdiotest::nrgCdText(std::string(253, 'a')));
+    cdiotest::writeText(dir / "disc.nrg", cdiotest::nrgImage(sectors, chunks));
+    std::string error;
+    auto drive = rd::mci::CdioDrive::open((dir / "disc.nrg").string(), wavOptions(wav()), error);
+    ASSERT_TRUE(drive) << error;
+    auto toc = drive->tableOfContents();
+    ASSERT_TRUE(toc);
+    ASSERT_EQ(toc->count(), 2);
+    EXPECT_EQ(toc->tracks[0].start, 150u);
+    EXPECT_EQ(toc->tracks[1].start, 450u);
+    EXPECT_EQ(toc->leadOut, 675u);
+  }
 }
 
 // The copy of a TOC with absolute names is gone once libcdio has it; a copy that a killed

@@ -166,9 +166,9 @@ TEST(Player, TheMediaControlsFollowADiscChange) {
   };
   auto expectDisc = [](const char* album, const char* artist) {
     QVariantMap m = rd::qt::readPlayerState().metadata;
-    EXPECT_EQ(m.value("xesam:album").toString(), album);
-    EXPECT_EQ(m.value("xesam:artist").toStringList(), artist ? QStringList{artist} : QStringList{});
     EXPECT_EQ(m.contains("xesam:album"), album != nullptr);
+    EXPECT_EQ(m.value("xesam:album").toString().toStdString(), album ? album : "");
+    EXPECT_EQ(m.value("xesam:artist").toStringList().join('|').toStdString(), artist ? artist : "");
   };
   session.run({
       until([] { return activeIs("player"); }, "the player runs"),
