@@ -14,19 +14,13 @@ std::string cuexEntry(char type, char track, char index, std::int32_t lsn) {
   return std::string{type, track, index, 0} + be32(static_cast<std::uint32_t>(lsn));
 }
 
-// A pack of 18 bytes: type, track, sequence number, character position, 12 bytes, and
-// the CRC-16 (CCITT, inverted) of the 16 before it.
+// A pack of 18 bytes: type, track, sequence number, character position, 12 bytes, and a
+// CRC left zero (libcdio does not check it).
 std::string cdTextPack(int type, int track, int seq, int position, const std::string& data) {
   std::string pack{static_cast<char>(type), static_cast<char>(track), static_cast<char>(seq),
                    static_cast<char>(std::min(position, 15))};
   pack += data;
-  unsigned crc = 0;
-  for (unsigned char c : pack) {
-    crc ^= static_cast<unsigned>(c) << 8;
-    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1;
-  }
-  crc = ~crc & 0xFFFF;
-  return pack + static_cast<char>(crc >> 8) + static_cast<char>(crc);
+  return pack + std::string(2, '\0');
 }
 
 }  // namespace
