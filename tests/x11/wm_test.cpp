@@ -292,7 +292,7 @@ TEST_F(Manager, ADisabledPlayerPassesClicksAndClosingToCdInfoAndGoesWithItWhenMi
 
 TEST_F(Manager, AnOwnedMessageBoxHoldsThePlayerAndAnOwnerlessOneHasItsOwnTaskBarEntry) {
   Session session;
-  session.drive().setFault({"door-open", MCIERR_HARDWARE, true});
+  session.faults().setFault({"door-open", MCIERR_HARDWARE, true});
   session.run({
       shown("player"),
       act([] { clickControl("player", IDC_EJECT); }),
@@ -312,7 +312,7 @@ TEST_F(Manager, AnOwnedMessageBoxHoldsThePlayerAndAnOwnerlessOneHasItsOwnTaskBar
       until([] { return !windowNamed("msgbox"); }, "the manager's close ends the message box"),
       shown("player"),
       act([] { clickControl("player", IDC_EJECT); }),
-      until([&] { return session.drive().describe() == "door-open"; }, "the door opens"),
+      until([&] { return session.drive().doorOpen(); }, "the door opens"),
       act([] { clickControl("player", IDC_PLAY); }),
       shown("msgbox"),
       act([] {

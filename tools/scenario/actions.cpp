@@ -9,12 +9,12 @@
 #include <fstream>
 
 #include "app/PlayerDlg.h"
+#include "drivelines.h"
 #include "ids.h"
 #include "keys.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
-#include "platform/mci/drives/sim/simdrive.h"
 #include "platform/registry/store.h"
 #include "platform/shell/tray.h"
 #include "platform/user/input.h"
@@ -61,8 +61,8 @@ void Runner::setUpEnvironment() {
 
 Runner::Flow Runner::world(const Line& line) {
   const std::string& name = line.words[0];
-  if (rd::mci::SimDrive::handlesLine(name)) {
-    if (auto error = drive_->applyLine(line.words)) abortLine(line, *error, 2);
+  if (isDriveLine(name)) {
+    if (auto error = applyDriveLine({*drive_, *faults_}, line.words)) abortLine(line, *error, 2);
   } else if (name == "nodrive") {
     noDrive_ = true;
   } else if (name == "reg") {
@@ -120,7 +120,7 @@ void Runner::start(const Line& line) {
   int count = 0;
   const RDRESOURCE* resources = RondiskResources(&count);
   HINSTANCE instance = RdRegisterModule(exePath_.c_str(), resources, count);
-  rd::mci::setDrive(noDrive_ ? nullptr : std::static_pointer_cast<rd::mci::CdDrive>(drive_));
+  rd::mci::setDrive(noDrive_ ? nullptr : std::static_pointer_cast<rd::mci::CdDrive>(faults_));
   rd::trace::setListener([this](const std::string& e) {
     if (!muted_) events_.push_back(e);
   });
@@ -225,7 +225,7 @@ Runner::Flow Runner::action(const Line& line) {
     }
     return stepAdvance() ? Flow::ToProgram : Flow::Continue;
   } else if (name == "drive-door" || name == "drive-disc") {
-    if (auto error = drive_->applyLine(line.words)) abortLine(line, *error, 2);
+    if (auto error = applyDriveLine({*drive_, *faults_}, line.words)) abortLine(line, *error, 2);
   }
   if (!r) abortLine(line, "the user cannot do that: " + r.why, 1);
   return Flow::ToProgram;
