@@ -21,6 +21,7 @@
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
+#include "scenario/scripted.h"
 #include "screens/qt/qtview.h"
 #include "session.h"
 #include "testscreen.h"
@@ -364,7 +365,7 @@ TEST_F(Manager, AssistiveTechnologyHearsOfTheFocusAStateAndASelectionChanging) {
       until([] { return wasAnnounced(QAccessible::StateChanged, "player", IDC_REPEAT); }, "Repeat's check is announced"),
       act([] {
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(input("player", IDC_REPEAT))->state().checked);
-        rd::input::clickLine(control("player", IDC_TRACKLIST), 2, false);
+        scripted::clickLine(control("player", IDC_TRACKLIST), 2, false);
       }),
       until(
           [] {

@@ -21,6 +21,7 @@
 #include "platform/user/view.h"
 #include "res/resources.h"
 #include "runner.h"
+#include "scripted.h"
 
 namespace scenario {
 namespace {
@@ -165,7 +166,7 @@ Runner::Flow Runner::action(const Line& line) {
   if (name == "click") {
     r = rd::input::click(control(line, line.words[1]));
   } else if (name == "select" || name == "dblclick") {
-    r = rd::input::clickLine(control(line, line.words[1]), std::atoi(line.words[2].c_str()), name == "dblclick");
+    r = scripted::clickLine(control(line, line.words[1]), std::atoi(line.words[2].c_str()), name == "dblclick");
   } else if (name == "pick") {
     HWND combo = control(line, line.words[1]);
     int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)), found = -1;
@@ -176,9 +177,9 @@ Runner::Flow Runner::action(const Line& line) {
       if (line.words[2] == text) found = i;
     }
     if (found < 0) abortLine(line, "the combo box has no entry \"" + line.words[2] + "\"", 1);
-    r = rd::input::pickEntry(combo, found);
+    r = scripted::pickEntry(combo, found);
   } else if (name == "type") {
-    r = rd::input::typeText(control(line, line.words[1]), line.words[2]);
+    r = scripted::typeText(control(line, line.words[1]), line.words[2]);
   } else if (name == "key") {
     r = rd::input::press(activeWindow(line), *keystrokeOf(line.words[1]));
   } else if (name == "close") {
