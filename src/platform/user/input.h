@@ -31,8 +31,8 @@ Result scrollList(HWND control, int top);
 // A whole click on a control, as assistive technology presses it: the press and the
 // release above, at its middle (a combo box's closed box).
 Result click(HWND control);
-// Whether the user could reach the window now: every report checks it first and is
-// refused with its reason (hidden, disabled, minimised).
+// Whether the user could reach the window now (shown, enabled, not minimised), or why
+// not: the rule that most reports check first.
 Result reachable(HWND window);
 
 // A key pressed and let go on a top-level window, delivered to the window with the focus

@@ -32,7 +32,6 @@ class FaultDrive final : public CdDrive, public DriveOverrides {
   static bool isCommand(std::string_view name);
   // Error 0 takes a fault away again.
   void setFault(const InjectedFault& fault);
-  void clearFaults() { faults_.clear(); }
   void setIdentity(std::optional<std::string> text) { identity_ = std::move(text); }
 
   std::optional<MCIERROR> commandError(std::string_view command) override;
