@@ -25,7 +25,7 @@ MCIERROR setDoor(MCIDEVICEID id, DWORD_PTR which) {
 
 void stillPlaying(MciTest& t, MCIDEVICEID id) {
   EXPECT_EQ(statusOf(t, id, MCI_STATUS_MODE), MCI_MODE_PLAY);
-  EXPECT_EQ(t.drive->describe(), "playing 3:00:00:00 4:00:00:00");
+  EXPECT_EQ(t.describe(), "playing 3:00:00:00 4:00:00:00");
   EXPECT_TRUE(t.postedMessages().empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(MciTest, EachCommandAnswersItsFault) {
        },
        [](MciTest& t, MCIDEVICEID id) {
          EXPECT_EQ(statusOf(t, id, MCI_STATUS_MODE), MCI_MODE_OPEN);
-         EXPECT_EQ(t.drive->describe(), "door-open");
+         EXPECT_EQ(t.describe(), "door-open");
        }},
       {"close", [](MciTest& t, MCIDEVICEID id) { return t.close(id, MCI_WAIT); }, stillPlaying},
       {"stop", [](MciTest&, MCIDEVICEID id) { return mciSendCommandA(id, MCI_STOP, MCI_WAIT, 0); },
@@ -105,11 +105,11 @@ TEST_F(MciTest, EachCommandAnswersItsFault) {
       MCIDEVICEID id = open();
       ASSERT_EQ(setFormat(id, MCI_FORMAT_TMSF), 0u);
       ASSERT_EQ(play(id, MCI_MAKE_TMSF(3, 0, 0, 0), MCI_MAKE_TMSF(4, 0, 0, 0)), 0u);
-      drive->setFault({c.what, kFault, once});
+      faults->setFault({c.what, kFault, once});
       EXPECT_EQ(c.command(*this, id), kFault);
       c.unchanged(*this, id);
       EXPECT_EQ(c.command(*this, id), once ? 0u : kFault) << "the second time";
-      drive->setFault({c.what, 0, false});
+      faults->setFault({c.what, 0, false});
       mciSendCommandA(id, MCI_CLOSE, 0, 0);
       drive->setDoorByHand(false);
     }
@@ -117,21 +117,21 @@ TEST_F(MciTest, EachCommandAnswersItsFault) {
 }
 
 TEST_F(MciTest, OpenFaultUsesNoId) {
-  drive->setFault({"open", kFault, true});
+  faults->setFault({"open", kFault, true});
   MCI_OPEN_PARMSA p{};
   p.lpstrDeviceType = "cdaudio";
   EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&p)), kFault);
   EXPECT_EQ(open(), 1u);
   // A string's own open is not the program's open: it does not meet the fault.
   ASSERT_EQ(close(1), 0u);
-  drive->setFault({"open", kFault, false});
+  faults->setFault({"open", kFault, false});
   EXPECT_EQ(mciSendStringA("STOP cdaudio wait", nullptr, 0, nullptr), 0u);
   EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&p)), kFault);
 }
 
 TEST_F(MciTest, OnceIsUsedUpByTheNextCommandOnly) {
   MCIDEVICEID id = open();
-  drive->setFault({"number-of-tracks", kFault, true});
+  faults->setFault({"number-of-tracks", kFault, true});
   DWORD_PTR v = 0;
   EXPECT_EQ(status(id, MCI_STATUS_MEDIA_PRESENT, v), 0u) << "another command leaves it waiting";
   EXPECT_EQ(status(id, MCI_STATUS_NUMBER_OF_TRACKS, v), kFault);

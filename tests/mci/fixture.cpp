@@ -1,27 +1,33 @@
 #include "fixture.h"
 
+#include "scenario/drivelines.h"
+
 void MciTest::SetUp() {
   auto manual = std::make_unique<rd::ManualClock>();
   clock = manual.get();
   rd::setClock(std::move(manual));
   DeviceTest::SetUp();
   drive = std::make_shared<rd::mci::SimDrive>();
+  faults = std::make_shared<rd::mci::FaultDrive>(drive);
   insert({"tracks", "12"});
-  rd::mci::setDrive(drive);
+  rd::mci::setDrive(faults);
   rd::trace::setListener([this](const std::string& line) { events.push_back(line); });
 }
 
 void MciTest::TearDown() {
   rd::trace::setListener(nullptr);
   DeviceTest::TearDown();
+  faults.reset();
   drive.reset();
 }
 
 void MciTest::insert(const std::vector<std::string>& words) {
-  auto parsed = rd::mci::parseDiscWords(words);
+  auto parsed = scenario::parseDiscWords(words);
   ASSERT_TRUE(parsed) << parsed.error;
   drive->setDiscByHand(parsed.value->disc);
 }
+
+std::string MciTest::describe() const { return scenario::describeDrive(*drive); }
 
 void MciTest::advance(rd::Millis ms) {
   rd::Millis target = clock->now() + ms;

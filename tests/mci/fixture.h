@@ -1,4 +1,4 @@
-// A fresh cdaudio device over a simulated drive, a manual clock, and a record of what the
+// A fresh cdaudio device over a simulated drive wrapped in faults, a manual clock, and a record of what the
 // device posted and traced.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/trace.h"
 #include "platform/mci/cdaudio.h"
+#include "platform/mci/drives/fault/faultdrive.h"
 #include "platform/mci/drives/sim/simdrive.h"
 #include "support/devicetest.h"
 
@@ -24,6 +25,8 @@ class MciTest : public DeviceTest {
   void advance(rd::Millis ms);
   // Moves the clock to the end of the running play.
   void toEndOfPlay();
+  // The drive's state as a transcript shows it ("stopped", "playing FROM TO").
+  std::string describe() const;
 
   MCIDEVICEID open();
   MCIERROR setFormat(MCIDEVICEID id, DWORD format);
@@ -33,5 +36,6 @@ class MciTest : public DeviceTest {
 
   rd::ManualClock* clock = nullptr;
   std::shared_ptr<rd::mci::SimDrive> drive;
+  std::shared_ptr<rd::mci::FaultDrive> faults;  // wraps drive: what the device is given
   std::vector<std::string> events;
 };

@@ -52,15 +52,15 @@ TEST(DiscIdentity, TwoTracksAddTheFirstFrameField) {
 }
 
 TEST_F(MciTest, IdentityOverrideAndFault) {
-  drive->setIdentity("4294967296");
+  faults->setIdentity("4294967296");
   EXPECT_EQ(identityReply(), "4294967296");
   drive->setDoorByHand(true);
   EXPECT_EQ(identityReply(), "ERR=" + std::to_string(MCIERR_HARDWARE))
       << "the override needs a readable disc";
   drive->setDoorByHand(false);
-  drive->setFault({"identity", 300, false});
+  faults->setFault({"identity", 300, false});
   EXPECT_EQ(identityReply(), "ERR=300");
-  drive->setIdentity(std::nullopt);
-  drive->setFault({"identity", 0, false});
+  faults->setIdentity(std::nullopt);
+  faults->setFault({"identity", 0, false});
   EXPECT_EQ(identityReply(), "12982272");
 }

@@ -101,7 +101,7 @@ TEST_F(MciTest, ReplacingTheDriveClosesItsInstances) {
   rd::mci::setDrive(std::make_shared<rd::mci::SimDrive>());
   EXPECT_EQ(notifications(), std::vector<WPARAM>{MCI_NOTIFY_FAILURE});
   EXPECT_EQ(close(id), MCIERR_INVALID_DEVICE_ID);
-  EXPECT_EQ(drive->describe(), "stopped");
+  EXPECT_EQ(describe(), "stopped");
 }
 
 // The player stops and asks for the identity by string while it holds an instance: the

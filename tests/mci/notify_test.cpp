@@ -77,7 +77,7 @@ TEST_F(MciTest, SupersedingPlayEndsWithItsOwnNotification) {
   ASSERT_EQ(setFormat(id, MCI_FORMAT_TMSF), 0u);
   ASSERT_EQ(play(id, MCI_MAKE_TMSF(3, 0, 0, 0), MCI_MAKE_TMSF(4, 0, 0, 0)), 0u);
   ASSERT_EQ(play(id, MCI_MAKE_TMSF(5, 0, 0, 0), MCI_MAKE_TMSF(5, 0, 10, 0)), 0u);
-  EXPECT_EQ(drive->describe(), "playing 5:00:00:00 5:00:10:00");
+  EXPECT_EQ(describe(), "playing 5:00:00:00 5:00:10:00");
   advance(10000);
   EXPECT_EQ(notifications(), (std::vector<WPARAM>{MCI_NOTIFY_SUPERSEDED, MCI_NOTIFY_SUCCESSFUL}));
 }
@@ -87,13 +87,13 @@ TEST_F(MciTest, FailedPlaysPostNothing) {
   ASSERT_EQ(setFormat(id, MCI_FORMAT_TMSF), 0u);
   EXPECT_EQ(play(id, MCI_MAKE_TMSF(4, 0, 0, 0), MCI_MAKE_TMSF(3, 0, 0, 0)), MCIERR_OUTOFRANGE);
   EXPECT_EQ(play(id, MCI_MAKE_TMSF(13, 0, 0, 0), MCI_MAKE_TMSF(13, 1, 0, 0)), MCIERR_OUTOFRANGE);
-  drive->setFault({"play", MCIERR_HARDWARE, true});
+  faults->setFault({"play", MCIERR_HARDWARE, true});
   EXPECT_EQ(play(id, MCI_MAKE_TMSF(3, 0, 0, 0), MCI_MAKE_TMSF(4, 0, 0, 0)), MCIERR_HARDWARE);
   drive->setDoorByHand(true);
   EXPECT_EQ(play(id, MCI_MAKE_TMSF(3, 0, 0, 0), MCI_MAKE_TMSF(4, 0, 0, 0)), MCIERR_HARDWARE);
   advance(10 * 60 * 1000);
   EXPECT_TRUE(postedMessages().empty());
-  EXPECT_EQ(drive->describe(), "door-open");
+  EXPECT_EQ(describe(), "door-open");
 }
 
 TEST_F(MciTest, FailedPlayLeavesTheRunningOneAlone) {
@@ -101,7 +101,7 @@ TEST_F(MciTest, FailedPlayLeavesTheRunningOneAlone) {
   ASSERT_EQ(setFormat(id, MCI_FORMAT_TMSF), 0u);
   ASSERT_EQ(play(id, MCI_MAKE_TMSF(3, 0, 0, 0), MCI_MAKE_TMSF(4, 0, 0, 0)), 0u);
   EXPECT_EQ(play(id, MCI_MAKE_TMSF(5, 0, 0, 0), MCI_MAKE_TMSF(5, 0, 0, 0)), MCIERR_OUTOFRANGE);
-  EXPECT_EQ(drive->describe(), "playing 3:00:00:00 4:00:00:00");
+  EXPECT_EQ(describe(), "playing 3:00:00:00 4:00:00:00");
   toEndOfPlay();
   EXPECT_EQ(notifications(), std::vector<WPARAM>{MCI_NOTIFY_SUCCESSFUL});
 }
@@ -111,7 +111,7 @@ TEST_F(MciTest, PlayWithoutNotifyPostsNothing) {
   ASSERT_EQ(play(id, MCI_MAKE_MSF(0, 2, 0), MCI_MAKE_MSF(0, 3, 0), false), 0u);
   advance(5000);
   EXPECT_TRUE(postedMessages().empty());
-  EXPECT_EQ(drive->describe(), "stopped");
+  EXPECT_EQ(describe(), "stopped");
   // A stop with nothing playing has nothing to abort either.
   EXPECT_EQ(mciSendCommandA(id, MCI_STOP, 0, 0), 0u);
   EXPECT_TRUE(postedMessages().empty());

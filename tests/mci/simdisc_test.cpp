@@ -1,9 +1,12 @@
-// The simulated drive's words (disc, faults, the drive lines of a scenario) and the state
-// it shows.
+// The simulated drive, and the scenario's words for it (disc, faults, the drive lines) with
+// the state a transcript shows of it.
 #include "fixture.h"
 #include "platform/mci/timefmt.h"
+#include "scenario/drivelines.h"
 
 using namespace rd::mci;
+using scenario::parseDiscWords;
+using scenario::parseFaultWords;
 
 TEST(SimDiscWords, GoodDiscs) {
   struct Case {
@@ -140,17 +143,17 @@ TEST_F(MciTest, DriveLinesAndDescribe) {
       {{"start"}, nullptr},
   };
   for (const Case& c : cases) {
-    auto error = drive->applyLine(c.line);
+    auto error = scenario::applyDriveLine({*drive, *faults}, c.line);
     EXPECT_EQ(!error, c.state != nullptr) << c.line[0] << ": " << error.value_or("");
     if (c.state) {
-      EXPECT_EQ(drive->describe(), c.state) << c.line[0];
+      EXPECT_EQ(describe(), c.state) << c.line[0];
     }
     if (error) {
       EXPECT_FALSE(error->empty());
     }
   }
-  EXPECT_TRUE(SimDrive::handlesLine("drive-disc"));
-  EXPECT_FALSE(SimDrive::handlesLine("nodrive"));
+  EXPECT_TRUE(scenario::isDriveLine("drive-disc"));
+  EXPECT_FALSE(scenario::isDriveLine("nodrive"));
   EXPECT_EQ(send("info cdaudio identity"), "12345");
   EXPECT_EQ(mciSendStringA("play cdaudio", nullptr, 0, nullptr), MCIERR_HARDWARE);  // the `fail ... once`
 }
@@ -162,7 +165,7 @@ TEST_F(MciTest, PlayEndTimeForEndtrack) {
   // 76 frames: 1013.3 ms, so the end comes at 1014 ms after the start.
   ASSERT_EQ(play(id, MCI_MAKE_MSF(0, 2, 0), MCI_MAKE_MSF(0, 3, 1)), 0u);
   EXPECT_EQ(drive->playEndTime(), 500 + 1014);
-  EXPECT_EQ(drive->describe(), "playing 1:00:00:00 1:00:01:01");
+  EXPECT_EQ(describe(), "playing 1:00:00:00 1:00:01:01");
   toEndOfPlay();
   EXPECT_EQ(clock->now(), 1514);
   EXPECT_FALSE(drive->playEndTime());
@@ -174,5 +177,5 @@ TEST_F(MciTest, DescribeAPlayToTheLeadOut) {
   MCIDEVICEID id = open();
   ASSERT_EQ(setFormat(id, MCI_FORMAT_TMSF), 0u);
   ASSERT_EQ(play(id, MCI_MAKE_TMSF(11, 0, 0, 0), MCI_MAKE_TMSF(12, 3, 0, 0)), 0u);
-  EXPECT_EQ(drive->describe(), "playing 11:00:00:00 12:03:00:00");
+  EXPECT_EQ(describe(), "playing 11:00:00:00 12:03:00:00");
 }

@@ -139,7 +139,7 @@ TEST_F(MciTest, PositionAndModeFollowThePlay) {
   MCI_PLAY_PARMS p{};
   p.dwTo = MCI_MAKE_TMSF(3, 0, 3, 0);
   ASSERT_EQ(mciSendCommandA(id, MCI_PLAY, MCI_TO, reinterpret_cast<DWORD_PTR>(&p)), 0u);
-  EXPECT_EQ(drive->describe(), "playing 3:00:02:00 3:00:03:00");
+  EXPECT_EQ(describe(), "playing 3:00:02:00 3:00:03:00");
 }
 
 TEST_F(MciTest, TimeFormatBelongsToTheInstance) {
@@ -158,10 +158,10 @@ TEST_F(MciTest, TimeFormatBelongsToTheInstance) {
 TEST_F(MciTest, DoorCommands) {
   MCIDEVICEID id = open();
   ASSERT_EQ(setDoor(id, MCI_SET_DOOR_OPEN), 0u);
-  EXPECT_EQ(drive->describe(), "door-open");
+  EXPECT_EQ(describe(), "door-open");
   EXPECT_EQ(setDoor(id, MCI_SET_DOOR_OPEN), 0u) << "opening an open door is no error";
   ASSERT_EQ(setDoor(id, MCI_SET_DOOR_CLOSED), 0u);
-  EXPECT_EQ(drive->describe(), "stopped");
+  EXPECT_EQ(describe(), "stopped");
   EXPECT_EQ(setDoor(id, MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED), MCIERR_FLAGS_NOT_COMPATIBLE);
   EXPECT_EQ(mciSendCommandA(id, MCI_SET, 0, 0), MCIERR_MISSING_PARAMETER);
   EXPECT_EQ(mciSendCommandA(id, MCI_SET, MCI_SET_TIME_FORMAT, 0), MCIERR_NULL_PARAMETER_BLOCK);

@@ -74,7 +74,7 @@ TEST_F(MciTest, OrdinaryStringCommands) {
   EXPECT_EQ(send("status disc length track 2"), "03:00:00");
   EXPECT_EQ(send("play disc from 2 to 3 notify"), "");
   EXPECT_EQ(send("status disc mode"), "playing");
-  EXPECT_EQ(drive->describe(), "playing 2:00:00:00 3:00:00:00");
+  EXPECT_EQ(describe(), "playing 2:00:00:00 3:00:00:00");
   EXPECT_EQ(send("set disc door open wait"), "");
   EXPECT_EQ(send("status disc mode"), "open");
   EXPECT_EQ(send("status disc media present"), "false");

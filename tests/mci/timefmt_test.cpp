@@ -85,8 +85,8 @@ TEST_F(MciTest, PlayToBorrowedEndLastsItsFrames) {
   ASSERT_EQ(play(id, MCI_MAKE_TMSF(12, 0, 0, 0), MCI_MAKE_TMSF(12, 2, 58, 74)), 0u);
   advance(178986);
   EXPECT_TRUE(notifications().empty());
-  EXPECT_EQ(drive->describe(), "playing 12:00:00:00 12:02:58:74");
+  EXPECT_EQ(describe(), "playing 12:00:00:00 12:02:58:74");
   advance(1);
   EXPECT_EQ(notifications(), std::vector<WPARAM>{MCI_NOTIFY_SUCCESSFUL});
-  EXPECT_EQ(drive->describe(), "stopped");
+  EXPECT_EQ(describe(), "stopped");
 }

@@ -20,7 +20,7 @@ TEST_F(MciTest, EventLinesOfAPlayerSession) {
   char reply[255];
   mciSendStringA("info cdaudio identity wait", reply, sizeof reply, nullptr);
   mciSendCommandA(id, MCI_SET, MCI_SET_DOOR_OPEN | MCI_WAIT, 0);
-  drive->setFault({"door-close", MCIERR_HARDWARE, true});
+  faults->setFault({"door-close", MCIERR_HARDWARE, true});
   mciSendCommandA(id, MCI_SET, MCI_SET_DOOR_CLOSED | MCI_WAIT, 0);
   status(id, MCI_STATUS_MEDIA_PRESENT, v);
   close(id, MCI_WAIT);
@@ -76,5 +76,5 @@ TEST_F(MciTest, EventLinesOfEndingsAndFailures) {
   };
   EXPECT_EQ(events, expected);
   // The door opened by hand ended a play that asked for no notification: no line.
-  EXPECT_EQ(drive->describe(), "door-open");
+  EXPECT_EQ(describe(), "door-open");
 }

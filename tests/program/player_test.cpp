@@ -14,6 +14,7 @@
 #include "platform/kernel/paths.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
+#include "scenario/scripted.h"
 
 namespace {
 
@@ -119,10 +120,10 @@ TEST(PlayerCatalogue, CdInfoChangesOnlyItsKeysOfItsSectionByteForByte) {
        [](CPlayerDlg&) {
          HWND info = rd::user::activeModal()->window;
          ASSERT_EQ(rd::user::windowName(info), "discinfo");
-         rd::input::typeText(::GetDlgItem(info, IDC_TITLE), "New");
+         scripted::typeText(::GetDlgItem(info, IDC_TITLE), "New");
          HWND genre = ::GetDlgItem(info, IDC_GENRE);
-         rd::input::pickEntry(genre, static_cast<int>(::SendMessageA(genre, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                                       reinterpret_cast<LPARAM>("Jazz"))));
+         scripted::pickEntry(genre, static_cast<int>(::SendMessageA(genre, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                      reinterpret_cast<LPARAM>("Jazz"))));
          rd::input::click(::GetDlgItem(info, IDOK));
        },
        [&](CPlayerDlg& dlg) {

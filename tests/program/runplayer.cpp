@@ -12,6 +12,7 @@
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/sim/simdrive.h"
+#include "platform/mci/timefmt.h"
 #include "platform/user/screen.h"
 #include "res/resources.h"
 
@@ -51,8 +52,9 @@ void runPlayer(std::function<void()> before, std::vector<std::function<void(CPla
     rd::setClock(std::make_unique<rd::ManualClock>());
     StepScreen screen;
     rd::setScreen(&screen);
-    auto drive = std::make_shared<rd::mci::SimDrive>();
-    drive->applyLine({"disc", "tracks", "12"});
+    rd::mci::SimDisc disc;
+    disc.tracks.assign(12, rd::mci::SimTrack{rd::mci::msfToFrames(3, 0, 0), true});
+    auto drive = std::make_shared<rd::mci::SimDrive>(disc);
     rd::mci::setDrive(drive);
     int count = 0;
     const RDRESOURCE* resources = RondiskResources(&count);

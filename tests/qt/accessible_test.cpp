@@ -11,6 +11,7 @@
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
+#include "scenario/scripted.h"
 #include "screens/qt/qtview.h"
 #include "session.h"
 
@@ -106,7 +107,7 @@ TEST(Accessibility, ThePlayersControlsReadAsOnWindowsWithTheStateOfTheWindowLaye
         QAccessibleInterface* list = controlOf("player", IDC_TRACKLIST);
         EXPECT_FALSE(list->state().focused);
         EXPECT_FALSE(list->child(0)->state().focused);
-        rd::input::clickLine(control("player", IDC_TRACKLIST), 3, false);
+        scripted::clickLine(control("player", IDC_TRACKLIST), 3, false);
       }),
       until([] { return controlOf("player", IDC_TRACKLIST)->child(3)->state().selected; }, "line 4 is selected"),
       act([] {

@@ -298,7 +298,7 @@ TEST(EveryWindow, ShowsItsTextsWhole) {
   Session session;
   session.setting("Splash", "YES");
   session.catalogue("Kind of Blue", "Miles Davis", "Jazz");
-  session.drive().setFault({"door-open", MCIERR_HARDWARE, true});
+  session.faults().setFault({"door-open", MCIERR_HARDWARE, true});
   auto look = [](const std::string& name, const std::string& picture) {
     return act([name, picture] {
       savePicture(rd::qt::grabWindow(windowNamed(name)), "every-" + picture);
@@ -337,7 +337,7 @@ TEST(EveryWindow, ShowsItsTextsWhole) {
       act([] { click("msgbox", IDOK); }),
       opens("player"),
       act([] { click("player", IDC_EJECT); }),
-      until([&] { return session.drive().describe() == "door-open"; }, "the door opens"),
+      until([&] { return session.drive().doorOpen(); }, "the door opens"),
       act([] { click("player", IDC_PLAY); }),
       opens("msgbox"),
       look("msgbox", "msgbox-error"),

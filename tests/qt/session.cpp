@@ -19,6 +19,7 @@
 #include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resources.h"
+#include "scenario/drivelines.h"
 
 namespace qttest {
 namespace {
@@ -63,8 +64,9 @@ Session::Session() {
   clock_ = clock.get();
   rd::setClock(std::move(clock));
   drive_ = std::make_shared<rd::mci::SimDrive>();
+  faults_ = std::make_shared<rd::mci::FaultDrive>(drive_);
   insert({"tracks", "12"});
-  drive_->setIdentity("255");
+  faults_->setIdentity("255");
 }
 
 Session::~Session() {
@@ -88,7 +90,7 @@ void Session::catalogue(const std::string& title, const std::string& artist, con
 }
 
 void Session::insert(const std::vector<std::string>& discWords) {
-  auto parsed = rd::mci::parseDiscWords(discWords);
+  auto parsed = scenario::parseDiscWords(discWords);
   ASSERT_TRUE(parsed) << parsed.error;
   drive_->setDiscByHand(parsed.value->disc);
 }
@@ -103,7 +105,7 @@ void Session::run(std::vector<Step> steps) {
   int count = 0;
   const RDRESOURCE* resources = RondiskResources(&count);
   HINSTANCE instance = RdRegisterModule("Z:\\opt\\rondisk\\rondisk.exe", resources, count);
-  rd::mci::setDrive(drive_);
+  rd::mci::setDrive(faults_);
   rd::trace::setListener([this](const std::string& e) { events_.push_back(e); });
 
   size_t next = 0;

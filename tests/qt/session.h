@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/mci/drives/fault/faultdrive.h"
 #include "platform/mci/drives/sim/simdrive.h"
 #include "platform/winapi.h"
 
@@ -45,6 +46,8 @@ class Session {
 
   rd::ManualClock& clock() { return *clock_; }
   rd::mci::SimDrive& drive() { return *drive_; }
+  // What the device is given: the drive wrapped in faults.
+  rd::mci::FaultDrive& faults() { return *faults_; }
   // Event lines of the run ("mci play ...", "dialog open settings").
   const std::vector<std::string>& events() const { return events_; }
   bool sawEvent(const std::string& prefix) const;
@@ -53,6 +56,7 @@ class Session {
   std::string dir_;
   rd::ManualClock* clock_ = nullptr;
   std::shared_ptr<rd::mci::SimDrive> drive_;
+  std::shared_ptr<rd::mci::FaultDrive> faults_;
   std::vector<std::string> events_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
+#include "scenario/scripted.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ TEST_F(AfxTest, PushPutsMembersIntoControlsAndTakeBringsThemBack) {
     genre = text;
     check = ::IsDlgButtonChecked(d.m_hWnd, kCheck);
     // The user changes everything, then presses OK.
-    rd::input::typeText(::GetDlgItem(d.m_hWnd, kEdit), "new");
-    rd::input::clickLine(::GetDlgItem(d.m_hWnd, kList), 2, false);
-    rd::input::pickEntry(::GetDlgItem(d.m_hWnd, kCombo), 0);  // Jazz
+    scripted::typeText(::GetDlgItem(d.m_hWnd, kEdit), "new");
+    scripted::clickLine(::GetDlgItem(d.m_hWnd, kList), 2, false);
+    scripted::pickEntry(::GetDlgItem(d.m_hWnd, kCombo), 0);  // Jazz
     rd::input::click(::GetDlgItem(d.m_hWnd, kCheck));
     rd::input::click(::GetDlgItem(d.m_hWnd, IDOK));
   });
@@ -124,7 +125,7 @@ TEST_F(AfxTest, PushWithoutAMatchLeavesTheSelectionAndTakeOfNoSelectionIsEmpty) 
   then([&](CExchangeDlg& d) {
     EXPECT_EQ(::SendDlgItemMessageA(d.m_hWnd, kList, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(::SendDlgItemMessageA(d.m_hWnd, kCombo, CB_GETCURSEL, 0, 0), CB_ERR);
-    rd::input::key(d.m_hWnd, VK_RETURN);
+    scripted::key(d.m_hWnd, VK_RETURN);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.m_strLine, "");
@@ -143,7 +144,7 @@ TEST_F(AfxTest, AnEqualTextPushSendsNoNotification) {
     d.UpdateData(FALSE);
     // EN_UPDATE, then EN_CHANGE, each seen by OnCommand first.
     EXPECT_EQ(d.log, (std::vector<std::string>{"OnCommand 20", "OnCommand 20", "OnChangeEdit"}));
-    rd::input::key(d.m_hWnd, VK_ESCAPE);
+    scripted::key(d.m_hWnd, VK_ESCAPE);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(dlg.m_strText, "other");  // Cancel takes nothing back
@@ -158,12 +159,12 @@ TEST_F(AfxTest, TooLongATextFailsTheTakeWithABoxAndTheDialogStaysOpen) {
   then([&](CExchangeDlg& d) { rd::input::click(::GetDlgItem(d.m_hWnd, IDOK)); });
   screen_.steps.push_back([&] {
     boxSeen = rd::user::windowName(active());
-    rd::input::key(active(), VK_RETURN);  // answers the box
+    scripted::key(active(), VK_RETURN);  // answers the box
   });
   then([&](CExchangeDlg& d) {
     EXPECT_EQ(rd::user::windowName(active()), "exchange");
     EXPECT_EQ(GetFocus(), ::GetDlgItem(d.m_hWnd, kCombo));
-    rd::input::key(d.m_hWnd, VK_ESCAPE);
+    scripted::key(d.m_hWnd, VK_ESCAPE);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(boxSeen, "msgbox");
@@ -178,7 +179,7 @@ TEST_F(AfxTest, CommandsGoThroughOnCommandThenTheMapAndNotificationsByControlId)
   dialog_ = &dlg;
   then([&](CExchangeDlg& d) {
     rd::input::click(::GetDlgItem(d.m_hWnd, kButton));
-    rd::input::key(d.m_hWnd, VK_ESCAPE);
+    scripted::key(d.m_hWnd, VK_ESCAPE);
   });
   dlg.DoModal();
   std::vector<std::string> clicks;
@@ -198,7 +199,7 @@ TEST_F(AfxTest, DoModalDisablesTheOwnerAndDestroysTheWindowAfterwards) {
     screen_.steps.push_front([&] {
       ownerEnabledInside = ::IsWindowEnabled(owner.m_hWnd) != FALSE;
       innerWindow = inner.m_hWnd;
-      rd::input::key(inner.m_hWnd, VK_ESCAPE);
+      scripted::key(inner.m_hWnd, VK_ESCAPE);
     });
     EXPECT_EQ(inner.DoModal(), IDCANCEL);
     EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd));

@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
+#include "scenario/scripted.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ class ControlsTest : public WindowTest {
 };
 
 TEST_F(ControlsTest, EditTellsUpdateBeforeTheTextShowsAndChangeAfter) {
-  ASSERT_TRUE(rd::input::typeText(item(kEdit), "ab"));
+  ASSERT_TRUE(scripted::typeText(item(kEdit), "ab"));
   pump();
   auto edit = notesOf(kEdit);
   std::vector<std::pair<int, std::string>> got;
@@ -144,7 +145,7 @@ TEST_F(ControlsTest, ListSelectionByMessageSendsNothingByMouseSelchangeThenDblcl
   SendMessageA(item(kList), LB_SETCURSEL, 2, 0);
   EXPECT_TRUE(notesOf(kList).empty());
 
-  ASSERT_TRUE(rd::input::clickLine(item(kList), 1, true));
+  ASSERT_TRUE(scripted::clickLine(item(kList), 1, true));
   pump();
   std::vector<std::pair<int, std::string>> got;
   for (const auto& n : notesOf(kList)) got.emplace_back(n.code, n.seen);
@@ -217,12 +218,12 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
     int id;
   };
   const Case cases[] = {
-      {"Enter on a push button clicks it", [&] { SetFocus(item(kPush)); rd::input::key(dlg_, VK_RETURN); }, kPush},
-      {"Enter elsewhere gives IDOK", [&] { SetFocus(item(kEdit)); rd::input::key(dlg_, VK_RETURN); }, IDOK},
-      {"Esc gives IDCANCEL", [&] { rd::input::key(dlg_, VK_ESCAPE); }, IDCANCEL},
-      {"Alt+letter clicks the control named by it", [&] { rd::input::altKey(dlg_, 'g'); }, kRadioC},
-      {"the mnemonic is found without letter case", [&] { rd::input::altKey(dlg_, 'P'); }, kPush},
-      {"Alt+? clicks the button named &?", [&] { rd::input::altKey(dlg_, '?'); }, kQuestion},
+      {"Enter on a push button clicks it", [&] { SetFocus(item(kPush)); scripted::key(dlg_, VK_RETURN); }, kPush},
+      {"Enter elsewhere gives IDOK", [&] { SetFocus(item(kEdit)); scripted::key(dlg_, VK_RETURN); }, IDOK},
+      {"Esc gives IDCANCEL", [&] { scripted::key(dlg_, VK_ESCAPE); }, IDCANCEL},
+      {"Alt+letter clicks the control named by it", [&] { scripted::altKey(dlg_, 'g'); }, kRadioC},
+      {"the mnemonic is found without letter case", [&] { scripted::altKey(dlg_, 'P'); }, kPush},
+      {"Alt+? clicks the button named &?", [&] { scripted::altKey(dlg_, '?'); }, kQuestion},
       {"the close box gives IDCANCEL", [&] { rd::input::closeBox(dlg_); }, IDCANCEL},
   };
   for (const auto& c : cases) {
@@ -240,11 +241,11 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
   EXPECT_EQ(GetFocus(), item(kEdit));
   // Tab goes to the next tab stop, selecting an edit's whole text.
   SetFocus(item(kCheck));
-  rd::input::key(dlg_, VK_TAB);
+  scripted::key(dlg_, VK_TAB);
   pump();
   EXPECT_EQ(GetFocus(), item(kPush));
   SetWindowTextA(item(kEdit), "abc");
-  rd::input::key(dlg_, VK_TAB);
+  scripted::key(dlg_, VK_TAB);
   pump();
   EXPECT_EQ(GetFocus(), item(kEdit));
   DWORD start = 0, end = 0;

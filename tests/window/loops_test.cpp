@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
+#include "scenario/scripted.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(LoopsTest, MessageBoxWithAnOwnerDisablesItMeanwhile) {
   bool enabledInside = true;
   screen_.steps.push_back([&] {
     enabledInside = IsWindowEnabled(owner) != FALSE;
-    rd::input::key(rd::user::activeModal()->window, VK_RETURN);
+    scripted::key(rd::user::activeModal()->window, VK_RETURN);
   });
   EXPECT_EQ(MessageBoxA(owner, "Owned", "Box", MB_OK), IDOK);
   EXPECT_FALSE(enabledInside);

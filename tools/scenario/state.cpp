@@ -6,10 +6,10 @@
 #include <set>
 
 #include "app/PlayerDlg.h"
+#include "drivelines.h"
 #include "ids.h"
 #include "members.h"
 #include "platform/kernel/paths.h"
-#include "platform/mci/drives/sim/simdrive.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/store.h"
 #include "platform/shell/tray.h"
@@ -141,7 +141,7 @@ State collect(const Context& c) {
     mode += player ? std::to_string(IsDlgButtonChecked(c.player, id)) : "0";
   s.emplace_back("mode", mode);
   s.emplace_back("repeat", player ? std::to_string(IsDlgButtonChecked(c.player, IDC_REPEAT)) : "0");
-  s.emplace_back("drive", c.drive ? c.drive->describe() : "none");
+  s.emplace_back("drive", c.drive ? describeDrive(*c.drive) : "none");
 
   std::string tray = "none";
   for (const auto& icon : rd::shell::trayIcons())

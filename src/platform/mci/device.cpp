@@ -7,6 +7,7 @@
 #include "platform/base/trace.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/identity.h"
+#include "platform/mci/overrides.h"
 
 namespace rd::mci {
 
@@ -55,8 +56,8 @@ std::optional<MCIDEVICEID> Device::anyOpen() const {
 }
 
 MCIERROR Device::fault(std::string_view command) {
-  if (!drive_) return 0;
-  return drive_->injectedFault(command).value_or(0);
+  DriveOverrides* overrides = overridesOf(drive_.get());
+  return overrides ? overrides->commandError(command).value_or(0) : 0;
 }
 
 MCIERROR Device::open(std::string_view type, const std::string& alias, bool consultFault, bool autoOpen,
