@@ -26,10 +26,11 @@ class LaunchTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
     log_ = dir_ / "log";
-    // A program that writes its arguments, one a line, then a line "--".
+    // A program that writes its arguments, one a line, then a line "--". Two started at
+    // once must not interleave their lines: each run is appended in one write.
     recorder_ = dir_ / "recorder";
-    std::ofstream(recorder_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << log_.string()
-                             << "'\necho -- >> '" << log_.string() << "'\n";
+    std::ofstream(recorder_) << "#!/bin/sh\nrun=$(printf '%s\\n' \"$@\" --)\nprintf '%s\\n' \"$run\" >> '"
+                             << log_.string() << "'\n";
     fs::permissions(recorder_, fs::perms::owner_all);
     setenv("RONDISK_WINDIR", (dir_ / "windows").c_str(), 1);
     rd::paths::reset();

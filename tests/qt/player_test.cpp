@@ -162,7 +162,7 @@ TEST(Player, TheMediaControlsFollowADiscChange) {
   ASSERT_TRUE(WritePrivateProfileStringA("FE", "artist", "Miles Davis", "C:\\WINDOWS\\cdplayer.ini"));
   auto change = [&](const char* identity) {
     session.insert({"tracks", "5"});
-    session.drive().setIdentity(identity);
+    session.faults().setIdentity(identity);
   };
   auto expectDisc = [](const char* album, const char* artist) {
     QVariantMap m = rd::qt::readPlayerState().metadata;

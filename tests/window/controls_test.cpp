@@ -185,7 +185,7 @@ TEST_F(ControlsTest, ListPageKeysMoveToTheLastLineShownAndBack) {
   SetFocus(item(kList));
   const std::pair<UINT, LRESULT> keys[] = {{VK_NEXT, 4}, {VK_NEXT, 8}, {VK_PRIOR, 4}, {VK_PRIOR, 0}};
   for (auto [vk, line] : keys) {
-    rd::input::key(dlg_, vk);
+    scripted::key(dlg_, vk);
     pump();
     EXPECT_EQ(SendMessageA(item(kList), LB_GETCURSEL, 0, 0), line) << "after key " << vk;
   }
@@ -236,7 +236,7 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
   }
   // A label's mnemonic focuses the control after the label.
   SetFocus(item(kCheck));
-  rd::input::altKey(dlg_, 'n');
+  scripted::altKey(dlg_, 'n');
   pump();
   EXPECT_EQ(GetFocus(), item(kEdit));
   // Tab goes to the next tab stop, selecting an edit's whole text.
