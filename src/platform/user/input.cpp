@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/user/internal.h"
+#include "platform/user/linelist.h"
 #include "platform/user/queue.h"
 
 namespace rd::input {
@@ -58,7 +59,7 @@ Result held(HWND window) {
 // Where the scripted user clicks a control: its middle, or the middle of a combo box's
 // closed box.
 POINT clickPoint(const Window& w) {
-  int height = w.kind == rd::user::Kind::ComboBox ? rd::user::comboBoxHeight(w.handle) : w.client.cy;
+  int height = w.className == WC_COMBOBOX ? rd::user::comboBoxHeight(w.handle) : w.client.cy;
   return POINT{w.client.cx / 2, height / 2};
 }
 
@@ -69,7 +70,7 @@ std::optional<POINT> linePosition(HWND list, int line, Result* why) {
     return std::nullopt;
   }
   Window* w = find(list);
-  if (w->kind != rd::user::Kind::ListBox) {
+  if (w->className != WC_LISTBOX) {
     *why = refused("not a list box");
     return std::nullopt;
   }
@@ -107,8 +108,7 @@ Result mouseMove(HWND window, POINT at) {
 
 Result scrollList(HWND control, int top) {
   if (Result r = canReach(control); !r) return r;
-  rd::user::Kind kind = find(control)->kind;
-  if (kind != rd::user::Kind::ListBox && kind != rd::user::Kind::ComboBox) return refused("not a list");
+  if (!rd::user::stateOf<rd::user::LineListState>(control)) return refused("not a list");
   if (top < 0 || top > 0xFFFF) return refused("no such line");
   PostMessageA(control, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(top)), 0);
   return {};
@@ -135,7 +135,7 @@ Result clickLine(HWND list, int line, bool doubleClick) {
 Result pickEntry(HWND combo, int index) {
   if (Result r = canReach(combo); !r) return r;
   Window* w = find(combo);
-  if (w->kind != rd::user::Kind::ComboBox) return refused("not a combo box");
+  if (w->className != WC_COMBOBOX) return refused("not a combo box");
   if (index < 0 || index >= static_cast<int>(rd::user::lines(combo).size())) return refused("no such entry");
   if (!rd::user::comboDropped(combo))
     if (Result r = click(combo); !r) return r;
@@ -149,7 +149,7 @@ Result pickEntry(HWND combo, int index) {
 Result typeText(HWND edit, const std::string& text) {
   if (Result r = canReach(edit); !r) return r;
   Window* w = find(edit);
-  if (w->kind != rd::user::Kind::Edit) return refused("not an edit");
+  if (w->className != WC_EDIT) return refused("not an edit");
   if (Result r = click(edit); !r) return r;
   PostMessageA(edit, EM_SETSEL, 0, -1);
   // Each character goes where the focus is when it arrives, as typed keys do.
