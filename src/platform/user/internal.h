@@ -132,10 +132,10 @@ void storeText(Window& w, std::string text);
 // Hooks (hooks.cpp): the CBT hook at window creation.
 void callCreateHooks(HWND hwnd, CREATESTRUCTA& cs);
 
-// Dialogs (dialog.cpp): whether a window is one, the keyboard's first stop, the focus as the dialog keyboard sets
-// it (an edit's whole text selected), the dialog's window longs (DWLP_*; nothing for
-// another index or window), the EndDialog result once it has ended, and the base units
-// of its font.
+// Dialogs (dialog.cpp): whether a window is one, the keyboard's first stop, the focus as
+// the dialog keyboard sets it (an edit's whole text selected), the dialog's window longs
+// (DWLP_*; nothing for another index or window), the EndDialog result once it has ended,
+// and the base units of its font.
 bool isDialog(const Window& w);
 HWND firstTabStop(HWND dialog);
 void focusControl(HWND control);

@@ -1,6 +1,8 @@
 // The accessible interfaces of the program's windows, read from the window layer: the
 // dialog (a top-level window), its controls (their Qt widgets stand for them) and the
-// lines of lists and combo boxes (no widget of their own).
+// lines of lists and combo boxes (no widget of their own). What sets one kind of control
+// apart (its role, name, value and state) each control's host answers; here is what
+// they share.
 #include "screens/qt/accessible.h"
 
 #include <QAccessible>
