@@ -106,7 +106,7 @@ TEST(DiscInfo, OpensFromTheSystemMenuTakesTypingAndDropsItsGenreList) {
         // The icon at its real size, 32 by 32.
         for (HWND child : rd::user::view(windowNamed("discinfo"))->children) {
           const rd::user::Window* w = rd::user::view(child);
-          if (w->kind == rd::user::Kind::Static && (w->style & SS_TYPEMASK) == SS_ICON) {
+          if (w->className == WC_STATIC && (w->style & SS_TYPEMASK) == SS_ICON) {
             EXPECT_EQ(widget(child)->size(), QSize(32, 32));
           }
         }

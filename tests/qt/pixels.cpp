@@ -84,10 +84,10 @@ std::vector<std::string> textsThatDoNotFit(HWND window) {
       int height = push ? button->height() : room.height();
       if (width > room.width()) out.push_back(describe(w->text, width, room.width(), "wide"));
       if (metrics.height() > height) out.push_back(describe(w->text, metrics.height(), height, "high"));
-    } else if (w->kind == rd::user::Kind::Static || w->kind == rd::user::Kind::Button) {
+    } else if (w->className == WC_STATIC || w->className == WC_BUTTON) {
       int flags = Qt::TextWordWrap | Qt::TextShowMnemonic;
       int room = widget->width();
-      if (w->kind == rd::user::Kind::Button) room -= 2 * metrics.averageCharWidth();  // a group box title
+      if (w->className == WC_BUTTON) room -= 2 * metrics.averageCharWidth();  // a group box title
       QRect need = metrics.boundingRect(QRect(0, 0, room, 10000), flags, rd::qt::fromAnsi(w->text).trimmed());
       // Windows puts the lines of a text one font height apart.
       int high = std::max(1, qRound(double(need.height()) / metrics.lineSpacing())) * metrics.height();

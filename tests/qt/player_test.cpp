@@ -76,7 +76,7 @@ TEST_P(PlayerColors, ShowsTheWindowAndTheDisplayInItsColour) {
         EXPECT_EQ(top->windowTitle(), "Blue Train by John Coltrane");
         for (HWND child : w->children) {
           const rd::user::Window* cw = rd::user::view(child);
-          if (cw->kind == rd::user::Kind::ComboBox || cw->kind == rd::user::Kind::Static) continue;
+          if (cw->className == WC_COMBOBOX || cw->className == WC_STATIC) continue;
           EXPECT_EQ(rd::qt::widgetOf(child)->geometry(), rectOf(cw->rect)) << "control " << cw->id;
         }
         for (const auto& problem : textsThatDoNotFit(player)) ADD_FAILURE() << problem;

@@ -21,11 +21,11 @@ enum : int {
   kCheck = 16,
   kPush = 17,
   kQuestion = 18,
-  kLabel = 19
+  kLabel = 19,
+  kGroup = 20
 };
 
 const DLGITEMTEMPLATE kItems[] = {
-    {kLabel, WC_STATIC, "&Name:", 0, 88, 60, 8, WS_CHILD | WS_VISIBLE, 0, 0},  // the edit's label
     {kEdit, WC_EDIT, "", 0, 0, 60, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
     {kList, WC_LISTBOX, "", 0, 14, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 0},
     {kCombo, WC_COMBOBOX, "", 0, 56, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 0, 0},
@@ -35,6 +35,8 @@ const DLGITEMTEMPLATE kItems[] = {
     {kCheck, WC_BUTTON, "&Check", 70, 30, 40, 10, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0},
     {kPush, WC_BUTTON, "&Push", 70, 40, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
     {kQuestion, WC_BUTTON, "&?", 70, 56, 20, 14, WS_CHILD | WS_VISIBLE, 0, 0},
+    {kLabel, WC_STATIC, "&Name:", 0, 80, 30, 8, WS_CHILD | WS_VISIBLE, 0, 0},
+    {kGroup, WC_BUTTON, "&Options", 70, 72, 40, 20, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0},
 };
 const DLGTEMPLATE kDialog = {1, "test", "Test", 0, 0, 120, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                              0, "MS Sans Serif", 8, kItems, static_cast<int>(std::size(kItems))};
@@ -47,6 +49,7 @@ struct Note {
 };
 std::vector<Note> notes;
 rd::test::StepScreen* screenSeen = nullptr;
+UINT colorAsked = 0;  // the last WM_CTLCOLOR* the dialog had
 
 std::string checks(HWND dlg) {
   std::string s;
@@ -56,6 +59,7 @@ std::string checks(HWND dlg) {
 
 INT_PTR recordProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) return TRUE;
+  if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) colorAsked = msg;
   if (msg != WM_COMMAND) return FALSE;
   int id = LOWORD(wParam), code = HIWORD(wParam);
   std::string seen;
@@ -225,6 +229,13 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
       {"the mnemonic is found without letter case", [&] { scripted::altKey(dlg_, 'P'); }, kPush},
       {"Alt+? clicks the button named &?", [&] { scripted::altKey(dlg_, '?'); }, kQuestion},
       {"the close box gives IDCANCEL", [&] { rd::input::closeBox(dlg_); }, IDCANCEL},
+      {"Enter elsewhere gives the default push button",
+       [&] {
+         SendMessageA(item(kPush), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+         SetFocus(item(kEdit));
+         scripted::key(dlg_, VK_RETURN);
+       },
+       kPush},
   };
   for (const auto& c : cases) {
     notes.clear();
@@ -234,11 +245,6 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
     for (const auto& n : notes) found |= n.id == c.id && n.code == BN_CLICKED;
     EXPECT_TRUE(found) << c.what;
   }
-  // A label's mnemonic focuses the control after the label.
-  SetFocus(item(kCheck));
-  scripted::altKey(dlg_, 'n');
-  pump();
-  EXPECT_EQ(GetFocus(), item(kEdit));
   // Tab goes to the next tab stop, selecting an edit's whole text.
   SetFocus(item(kCheck));
   scripted::key(dlg_, VK_TAB);
@@ -252,6 +258,48 @@ TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
   SendMessageA(item(kEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 3u);
+  // A label's or a group box's mnemonic moves the focus to the next tab stop (here the
+  // first, round the end), selecting an edit's whole text.
+  for (char key : {'n', 'o'}) {
+    SetFocus(item(kCheck));
+    notes.clear();
+    scripted::altKey(dlg_, key);
+    pump();
+    EXPECT_EQ(GetFocus(), item(kEdit)) << key;
+    SendMessageA(item(kEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(end - start, 3u) << key;
+    for (const auto& n : notes) EXPECT_NE(n.code, BN_CLICKED) << key << " clicked " << n.id;
+  }
+}
+
+TEST_F(ControlsTest, EachClassShowsItsValueAndAsksItsColoursAsItsKindDoes) {
+  SetWindowTextA(item(kEdit), "typed");
+  addLines(kList, LB_ADDSTRING, {"one", "two"});
+  SendMessageA(item(kList), LB_SETCURSEL, 1, 0);
+  addLines(kCombo, CB_ADDSTRING, {"beta", "alpha"});
+  SendMessageA(item(kCombo), CB_SETCURSEL, 0, 0);
+  CheckDlgButton(dlg_, kCheck, BST_CHECKED);
+  struct Case {
+    HWND window;
+    std::string shown;
+    UINT colorMessage;
+  };
+  const Case cases[] = {
+      {item(kEdit), "typed", WM_CTLCOLOREDIT},   {item(kList), "two", WM_CTLCOLORLISTBOX},
+      {item(kCombo), "alpha", WM_CTLCOLORLISTBOX}, {item(kCheck), "1", WM_CTLCOLORBTN},
+      {item(kPush), "0", WM_CTLCOLORBTN},        {item(kLabel), "&Name:", WM_CTLCOLORSTATIC},
+      {dlg_, "Test", WM_CTLCOLORDLG},
+  };
+  for (const auto& c : cases) {
+    colorAsked = 0;
+    rd::user::controlColors(c.window);
+    EXPECT_EQ(colorAsked, c.colorMessage) << c.shown;
+    EXPECT_EQ(rd::user::shownValue(c.window), c.shown);
+  }
+  // A read-only edit is coloured as a static text.
+  SetWindowLongPtrA(item(kEdit), GWL_STYLE, GetWindowLongPtrA(item(kEdit), GWL_STYLE) | ES_READONLY);
+  rd::user::controlColors(item(kEdit));
+  EXPECT_EQ(colorAsked, static_cast<UINT>(WM_CTLCOLORSTATIC));
 }
 
 TEST_F(ControlsTest, ComboBoxKeysDropMoveTakeAndCancelAsADropDownList) {

@@ -11,9 +11,9 @@ namespace {
 
 Result refused(std::string why) { return Result{false, std::move(why)}; }
 
-bool isKind(HWND control, rd::user::Kind kind) {
+bool isClass(HWND control, const char* className) {
   const rd::user::Window* w = rd::user::view(control);
-  return w && w->kind == kind;
+  return w && w->className == className;
 }
 
 // Where a line of a list is, scrolling it into view first as the user would.
@@ -22,7 +22,7 @@ std::optional<POINT> linePosition(HWND list, int line, Result* why) {
     *why = r;
     return std::nullopt;
   }
-  if (!isKind(list, rd::user::Kind::ListBox)) {
+  if (!isClass(list, WC_LISTBOX)) {
     *why = refused("not a list box");
     return std::nullopt;
   }
@@ -52,7 +52,7 @@ Result clickLine(HWND list, int line, bool doubleClick) {
 
 Result pickEntry(HWND combo, int index) {
   if (Result r = rd::input::reachable(combo); !r) return r;
-  if (!isKind(combo, rd::user::Kind::ComboBox)) return refused("not a combo box");
+  if (!isClass(combo, WC_COMBOBOX)) return refused("not a combo box");
   if (index < 0 || index >= static_cast<int>(rd::user::lines(combo).size())) return refused("no such entry");
   if (!rd::user::comboDropped(combo))
     if (Result r = rd::input::click(combo); !r) return r;
@@ -65,7 +65,7 @@ Result pickEntry(HWND combo, int index) {
 
 Result typeText(HWND edit, const std::string& text) {
   if (Result r = rd::input::reachable(edit); !r) return r;
-  if (!isKind(edit, rd::user::Kind::Edit)) return refused("not an edit");
+  if (!isClass(edit, WC_EDIT)) return refused("not an edit");
   if (Result r = rd::input::click(edit); !r) return r;
   PostMessageA(edit, EM_SETSEL, 0, -1);
   // Each character goes where the focus is when it arrives, as typed keys do.

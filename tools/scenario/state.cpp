@@ -34,18 +34,6 @@ std::string windowText(HWND h) {
   return std::string(buffer, static_cast<size_t>(n > 0 ? n : 0));
 }
 
-std::string controlValue(const rd::user::Window& w) {
-  switch (w.kind) {
-    case rd::user::Kind::Button: return std::to_string(rd::user::buttonCheck(w.handle));
-    case rd::user::Kind::ListBox: {
-      auto lines = rd::user::lines(w.handle);
-      int sel = rd::user::selectedLine(w.handle);
-      return sel >= 0 && sel < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(sel)] : "";
-    }
-    default: return windowText(w.handle);
-  }
-}
-
 std::string activeName() {
   auto top = rd::user::activeModal();
   if (!top) return "none";
@@ -157,7 +145,7 @@ State collect(const Context& c) {
     for (HWND child : a->children) {
       const rd::user::Window* w = view(child);
       if (!w || w->id == IDC_STATIC || w->id == 0) continue;
-      s.emplace_back("ctl." + nameOfControl(w->id), controlValue(*w));
+      s.emplace_back("ctl." + nameOfControl(w->id), rd::user::shownValue(child));
     }
   }
 

@@ -4,6 +4,9 @@
 #include "platform/user/internal.h"
 
 namespace rd::user {
+
+extern const WindowClass kButtonClass;
+
 namespace {
 
 constexpr LRESULT BST_PUSHED = 0x0004;
@@ -18,7 +21,7 @@ struct ButtonState final : ControlState {
 
 std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<ButtonState>(); }
 
-bool isAutoRadio(const Window& w) { return w.kind == Kind::Button && w.buttonType() == BS_AUTORADIOBUTTON; }
+bool isAutoRadio(const Window& w) { return w.builtin == &kButtonClass && w.buttonType() == BS_AUTORADIOBUTTON; }
 
 // The group of a control: from the nearest control at or before it with WS_GROUP (or the
 // first control) to the control before the next WS_GROUP.
@@ -49,7 +52,7 @@ void setPushed(HWND h, bool pushed) {
   if (!s) return;
   if (s->pushed != pushed) {
     s->pushed = pushed;
-    notify(h, Change::State);
+    tellScreen(h, Change::State);
   }
   invalidate(h, false);
 }
@@ -58,7 +61,7 @@ void setCheck(HWND h, int check) {
   ButtonState* s = stateOf<ButtonState>(h);
   if (!s || s->check == check) return;
   s->check = check;
-  notify(h, Change::State);
+  tellScreen(h, Change::State);
   invalidate(h, false);
 }
 
@@ -82,8 +85,24 @@ void clicked(HWND h) {
     default:
       break;
   }
-  notifyParent(h, BN_CLICKED);
+  sendCommand(h, BN_CLICKED);
 }
+
+UINT dialogCode(const Window& w) {
+  switch (w.buttonType()) {
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+  }
+}
+
+UINT colorMessage(const Window&) { return WM_CTLCOLORBTN; }
+
+// The check state.
+std::string shown(const Window& w) { return std::to_string(buttonCheck(w.handle)); }
 
 LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
@@ -108,7 +127,7 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam != IMAGE_BITMAP) return 0;
       HBITMAP old = s->image;
       s->image = reinterpret_cast<HBITMAP>(lParam);
-      notify(h, Change::Image);
+      tellScreen(h, Change::Image);
       invalidate(h, false);
       return reinterpret_cast<LRESULT>(old);
     }
@@ -150,14 +169,7 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == ' ' && w->buttonType() != BS_GROUPBOX) clicked(h);
       return 0;
     case WM_GETDLGCODE:
-      switch (w->buttonType()) {
-        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case BS_GROUPBOX: return DLGC_STATIC;
-        default: return DLGC_BUTTON;
-      }
+      return dialogCode(*w);
     case WM_SETTEXT:
       storeText(*w, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
       invalidate(h, false);
@@ -173,7 +185,7 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-extern const WindowClass kButtonClass{WC_BUTTON, Kind::Button, buttonProc, makeState};
+extern const WindowClass kButtonClass{WC_BUTTON, buttonProc, makeState, dialogCode, colorMessage, shown};
 
 int buttonCheck(HWND button) {
   const ButtonState* s = stateOf<ButtonState>(button);

@@ -98,7 +98,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HICON& slot = wParam == ICON_BIG ? w->iconBig : w->iconSmall;
       HICON old = slot;
       slot = icon;
-      notify(hwnd, rd::Change::Image);
+      tellScreen(hwnd, rd::Change::Image);
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:

@@ -26,6 +26,7 @@ std::unique_ptr<ControlState> makeState(const CreateArgs& args) {
 }
 
 LRESULT dialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProcA(h, m, w, l); }
+UINT dialogColorMessage(const Window&) { return WM_CTLCOLORDLG; }
 
 // MulDiv as MapDialogRect uses it: rounded to nearest.
 LONG scale(int units, LONG base, int divisor) { return static_cast<LONG>((static_cast<long long>(units) * base * 2 + divisor) / (2 * divisor)); }
@@ -35,9 +36,7 @@ RECT mapDialogRect(SIZE base, short x, short y, short cx, short cy) {
   return RECT{left, top, left + scale(cx, base.cx, 4), top + scale(cy, base.cy, 8)};
 }
 
-bool isPushButton(const Window& w) {
-  return w.kind == Kind::Button && (w.buttonType() == BS_PUSHBUTTON || w.buttonType() == BS_DEFPUSHBUTTON);
-}
+bool isPushButton(HWND h) { return (dialogCodeOf(h) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
 bool usable(HWND h) {
   Window* w = find(h);
@@ -76,11 +75,13 @@ bool handleMnemonic(HWND dialog, char key) {
     HWND h = order[(start + n) % order.size()];
     Window* w = find(h);
     if (!w || !w->visible() || !w->enabled()) continue;
-    if (w->kind != Kind::Button && w->kind != Kind::Static) continue;
+    UINT code = dialogCodeOf(h);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) continue;
     if (mnemonicOf(w->text) != wanted) continue;
-    if (w->kind == Kind::Static || w->buttonType() == BS_GROUPBOX) {
+    if (code & DLGC_STATIC) {
+      // A label or a group box: the focus goes to the control after it.
       focusControl(GetNextDlgTabItem(dialog, h, FALSE));
-    } else if (isPushButton(*w)) {
+    } else if (isPushButton(h)) {
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), BN_CLICKED), reinterpret_cast<LPARAM>(h));
     } else {
       SetFocus(h);
@@ -104,7 +105,7 @@ bool handleKey(HWND dialog, const MSG& msg) {
       if (code & DLGC_WANTALLKEYS) return false;
       HWND focus = GetFocus();
       Window* f = find(focus);
-      if (f && IsChild(dialog, focus) && isPushButton(*f)) {
+      if (f && IsChild(dialog, focus) && isPushButton(focus)) {
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(f->id), BN_CLICKED), reinterpret_cast<LPARAM>(focus));
         return true;
       }
@@ -140,10 +141,12 @@ HWND firstTabStop(HWND dialog) {
 void focusControl(HWND control) {
   if (!control) return;
   SetFocus(control);
-  if (Window* w = find(control); w && w->kind == Kind::Edit) SendMessageA(control, EM_SETSEL, 0, -1);
+  if (dialogCodeOf(control) & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
 }
 
-extern const WindowClass kDialogClass{WC_DIALOG, Kind::Dialog, dialogClassProc, makeState};
+extern const WindowClass kDialogClass{WC_DIALOG, dialogClassProc, makeState, nullptr, dialogColorMessage, nullptr};
+
+bool isDialog(const Window& w) { return w.builtin == &kDialogClass; }
 
 std::optional<LONG_PTR> dialogLong(HWND dialog, int index) {
   const DialogState* s = stateOf<DialogState>(dialog);
@@ -276,8 +279,7 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID: {
       if (s && s->defId) return MAKELONG(static_cast<WORD>(s->defId), DC_HASDEFID);
       for (HWND c : w->children)
-        if (Window* b = find(c); b && b->kind == Kind::Button && b->buttonType() == BS_DEFPUSHBUTTON)
-          return MAKELONG(static_cast<WORD>(b->id), DC_HASDEFID);
+        if (dialogCodeOf(c) & DLGC_DEFPUSHBUTTON) return MAKELONG(static_cast<WORD>(GetDlgCtrlID(c)), DC_HASDEFID);
       return MAKELONG(IDOK, DC_HASDEFID);
     }
     case DM_SETDEFID:

@@ -21,7 +21,7 @@ HWND SetFocus(HWND hwnd) {
   focusWindow = hwnd;
   if (old) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd && GetFocus() == hwnd) SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-  if (old) notify(old, rd::Change::Focus);
-  if (hwnd) notify(hwnd, rd::Change::Focus);
+  if (old) tellScreen(old, rd::Change::Focus);
+  if (hwnd) tellScreen(hwnd, rd::Change::Focus);
   return old;
 }

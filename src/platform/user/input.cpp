@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/user/internal.h"
+#include "platform/user/linelist.h"
 #include "platform/user/queue.h"
 
 namespace rd::input {
@@ -58,7 +59,7 @@ Result held(HWND window) {
 // Where a whole click lands on a control: its middle, or the middle of a combo box's
 // closed box.
 POINT clickPoint(const Window& w) {
-  int height = w.kind == rd::user::Kind::ComboBox ? rd::user::comboBoxHeight(w.handle) : w.client.cy;
+  int height = w.className == WC_COMBOBOX ? rd::user::comboBoxHeight(w.handle) : w.client.cy;
   return POINT{w.client.cx / 2, height / 2};
 }
 
@@ -85,8 +86,7 @@ Result mouseMove(HWND window, POINT at) {
 
 Result scrollList(HWND control, int top) {
   if (Result r = canReach(control); !r) return r;
-  rd::user::Kind kind = find(control)->kind;
-  if (kind != rd::user::Kind::ListBox && kind != rd::user::Kind::ComboBox) return refused("not a list");
+  if (!rd::user::stateOf<rd::user::LineListState>(control)) return refused("not a list");
   if (top < 0 || top > 0xFFFF) return refused("no such line");
   PostMessageA(control, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(top)), 0);
   return {};

@@ -96,8 +96,24 @@ class ListHost final : public ControlHost {
 
   bool wheel(QWidget*) override { return false; }  // scrolls the view only
 
+  QAccessible::Role accessibleRole(const rd::user::Window&) const override { return QAccessible::List; }
+  QString accessibleName(const rd::user::Window& w) const override { return labelText(w); }
+  bool accessibleLines() const override { return true; }
+  void addLineState(int index, QAccessible::State& s) const override {
+    const rd::user::Window* w = rd::user::view(hwnd());
+    if (!w) return;
+    int shown = std::max(1, static_cast<int>(w->client.cy) / std::max(1, rd::user::lineHeight(hwnd())));
+    int top = rd::user::topLine(hwnd());
+    s.offscreen = index < top || index >= top + shown;
+  }
+  QRect lineRect(int index, QRect box) const override {
+    int height = rd::user::lineHeight(hwnd());
+    return QRect(box.left(), box.top() + (index - rd::user::topLine(hwnd())) * height, box.width(), height);
+  }
+
  protected:
   bool isField() const override { return true; }
+  bool sinksBorder() const override { return true; }
 
   void syncState(const rd::user::Window& w) override {
     QStringList lines;

@@ -94,6 +94,12 @@ class StaticHost final : public ControlHost {
 
   bool takesClicks() const override { return false; }
 
+  QAccessible::Role accessibleRole(const rd::user::Window& w) const override {
+    DWORD type = w.style & SS_TYPEMASK;
+    return type == SS_ICON || type == SS_BITMAP ? QAccessible::Graphic : QAccessible::StaticText;
+  }
+  void addAccessibleState(const rd::user::Window&, QAccessible::State& s) const override { s.focusable = false; }
+
  protected:
   QRect placement(const rd::user::Window& w) const override {
     // A picture without SS_CENTERIMAGE takes its image's size, as Windows sizes the

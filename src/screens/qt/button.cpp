@@ -72,6 +72,26 @@ class ButtonHost final : public ControlHost {
 
   bool takesClicks() const override { return type_ != BS_GROUPBOX; }
 
+  QAccessible::Role accessibleRole(const rd::user::Window& w) const override {
+    DWORD type = w.buttonType();
+    if (type == BS_GROUPBOX) return QAccessible::Grouping;
+    if (isPush(type)) return QAccessible::Button;
+    return isRadio(type) ? QAccessible::RadioButton : QAccessible::CheckBox;
+  }
+  void addAccessibleState(const rd::user::Window& w, QAccessible::State& s) const override {
+    DWORD type = w.buttonType();
+    s.focusable = type != BS_GROUPBOX;
+    if (isPush(type)) {
+      s.pressed = rd::user::buttonPushed(w.handle);
+      s.defaultButton = type == BS_DEFPUSHBUTTON;
+    } else if (type != BS_GROUPBOX) {
+      s.checkable = true;
+      int check = rd::user::buttonCheck(w.handle);
+      s.checked = check == BST_CHECKED;
+      s.checkStateMixed = check == 2;
+    }
+  }
+
  protected:
   void syncState(const rd::user::Window& w) override {
     QString text = controlText(w.text);
