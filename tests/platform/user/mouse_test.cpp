@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "fixture.h"
+#include "support/windowtest.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 

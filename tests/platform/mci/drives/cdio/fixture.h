@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "imagegen.h"
+#include "support/imagegen.h"
 #include "platform/mci/drives/cdio/cdiodrive.h"
 #include "pump.h"
 #include "support/devicetest.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "app/PlayerDlg.h"
-#include "runplayer.h"
+#include "support/runplayer.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/paths.h"
 #include "platform/user/input.h"

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "fixture.h"
+#include "support/windowtest.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 

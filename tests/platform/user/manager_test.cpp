@@ -4,7 +4,7 @@
 // menu opens at the mouse for a click and below the caption from the keyboard.
 #include <vector>
 
-#include "fixture.h"
+#include "support/windowtest.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 

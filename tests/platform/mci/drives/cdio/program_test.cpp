@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "afx/app.h"
-#include "imagegen.h"
+#include "support/imagegen.h"
 #include "platform/api/user.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/paths.h"

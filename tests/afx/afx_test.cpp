@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "afx/afxwin.h"
-#include "fixture.h"
+#include "support/windowtest.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"

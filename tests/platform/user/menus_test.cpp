@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/windowtest.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 

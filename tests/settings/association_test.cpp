@@ -15,7 +15,7 @@
 #include "platform/registry/store.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
-#include "runplayer.h"
+#include "support/runplayer.h"
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@
 #include "platform/user/input.h"
 #include "platform/user/sessionend.h"
 #include "platform/user/view.h"
-#include "runplayer.h"
+#include "support/runplayer.h"
 
 namespace {
 
