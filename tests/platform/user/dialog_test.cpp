@@ -1,0 +1,63 @@
+// A dialog's keys and system commands as Win32 makes them behave.
+#include <functional>
+
+#include "controls.h"
+#include "platform/user/input.h"
+#include "platform/user/view.h"
+
+namespace {
+
+using namespace controlstest;
+
+TEST_F(ControlsTest, DialogKeysReachTheirCommands) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int id;
+  };
+  const Case cases[] = {
+      {"Enter on a push button clicks it", [&] { SetFocus(item(kPush)); rd::input::key(dlg_, VK_RETURN); }, kPush},
+      {"Enter elsewhere gives IDOK", [&] { SetFocus(item(kEdit)); rd::input::key(dlg_, VK_RETURN); }, IDOK},
+      {"Esc gives IDCANCEL", [&] { rd::input::key(dlg_, VK_ESCAPE); }, IDCANCEL},
+      {"Alt+letter clicks the control named by it", [&] { rd::input::altKey(dlg_, 'g'); }, kRadioC},
+      {"the mnemonic is found without letter case", [&] { rd::input::altKey(dlg_, 'P'); }, kPush},
+      {"Alt+? clicks the button named &?", [&] { rd::input::altKey(dlg_, '?'); }, kQuestion},
+      {"the close box gives IDCANCEL", [&] { rd::input::closeBox(dlg_); }, IDCANCEL},
+  };
+  for (const auto& c : cases) {
+    notes.clear();
+    c.act();
+    pump();
+    bool found = false;
+    for (const auto& n : notes) found |= n.id == c.id && n.code == BN_CLICKED;
+    EXPECT_TRUE(found) << c.what;
+  }
+  // Tab goes to the next tab stop, selecting an edit's whole text.
+  SetFocus(item(kCheck));
+  rd::input::key(dlg_, VK_TAB);
+  pump();
+  EXPECT_EQ(GetFocus(), item(kPush));
+  SetWindowTextA(item(kEdit), "abc");
+  rd::input::key(dlg_, VK_TAB);
+  pump();
+  EXPECT_EQ(GetFocus(), item(kEdit));
+  DWORD start = 0, end = 0;
+  SendMessageA(item(kEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 3u);
+}
+
+TEST_F(ControlsTest, SystemCommandsAreTakenWithoutTheirLowBits) {
+  SetWindowLongPtrA(dlg_, GWL_STYLE, GetWindowLongA(dlg_, GWL_STYLE) | WS_MINIMIZEBOX);
+  DefWindowProcA(dlg_, WM_SYSCOMMAND, SC_MINIMIZE | 3, 0);
+  EXPECT_TRUE(IsIconic(dlg_));
+  DefWindowProcA(dlg_, WM_SYSCOMMAND, SC_RESTORE | 9, 0);
+  EXPECT_FALSE(IsIconic(dlg_));
+  notes.clear();
+  DefDlgProcA(dlg_, WM_SYSCOMMAND, SC_CLOSE | 1, 0);
+  pump();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back().id, IDCANCEL);
+}
+
+}  // namespace
