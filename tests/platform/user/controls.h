@@ -1,6 +1,6 @@
-// A dialog of every control kind whose parent records what it is told, with what could be
-// seen at that moment: the fixture of the controls' tests (button_test.cpp, edit_test.cpp,
-// listbox_test.cpp, combobox_test.cpp, static_test.cpp, dialog_test.cpp).
+// A dialog of edit, list, combo box and buttons whose parent records what it is told, with
+// what could be seen at that moment: the fixture of button_test.cpp, edit_test.cpp,
+// listbox_test.cpp, combobox_test.cpp and dialog_test.cpp.
 #pragma once
 
 #include <initializer_list>
