@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/environment.h"
 #include "platform/base/tempfiles.h"
 #include "platform/kernel/commandline.h"
 #include "platform/kernel/paths.h"
@@ -44,13 +45,20 @@ class KernelTest : public ::testing::Test {
     char dir[] = "/tmp/rondisk-kernel-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
-    setenv("RONDISK_WINDIR", (dir_ / "windows").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    saved_ = rd::environment();
+    rd::Environment e = saved_;
+    e.windowsDir = (dir_ / "windows").string();
+    e.runtimeDir = (dir_ / "run").string();
+    rd::setEnvironment(e);
     mkdir((dir_ / "run").c_str(), 0700);
     rd::paths::reset();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    rd::setEnvironment(saved_);
+    fs::remove_all(dir_);
+  }
   fs::path dir_;
+  rd::Environment saved_;
 };
 
 TEST_F(KernelTest, WindowsNamesMapOntoTheFileSystem) {
@@ -128,21 +136,18 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
        },
        geteuid() != 0},
   };
-  auto keep = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
-  auto home = keep("HOME"), tmp = keep("TMPDIR"), cache = keep("XDG_CACHE_HOME");
-  unsetenv("XDG_RUNTIME_DIR");
-  unsetenv("XDG_CACHE_HOME");
+  rd::Environment e = rd::environment();
+  e.runtimeDir.clear();
+  e.cacheHome.clear();
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::path base = dir_ / ("case" + std::to_string(n++));
     fs::create_directories(base / "tmp");
     fs::create_directories(base / "home");
-    setenv("TMPDIR", (base / "tmp").c_str(), 1);
-    setenv("HOME", (base / "home").c_str(), 1);
+    e.tmpDir = (base / "tmp").string();
+    e.home = (base / "home").string();
+    rd::setEnvironment(e);
     fs::path shared = base / "tmp" / ("rondisk-" + std::to_string(getuid()));
     c.spoil(shared);
     std::vector<std::string> before = namesIn(base / "tmp");
@@ -165,13 +170,6 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
       EXPECT_EQ(namesIn(base / "tmp"), before) << "a folder was made beside the one that could not be used";
     }
   }
-  auto restore = [](const char* name, const std::optional<std::string>& v) {
-    if (v)
-      setenv(name, v->c_str(), 1);
-    else
-      unsetenv(name);
-  };
-  restore("HOME", home), restore("TMPDIR", tmp), restore("XDG_CACHE_HOME", cache);
 }
 
 TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {

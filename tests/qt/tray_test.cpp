@@ -92,9 +92,9 @@ class TrayEnvironment final : public ::testing::Environment {
       unavailable = "Xvfb did not start";
       return;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
+    rd::test::setForQt(&rd::Environment::display, "DISPLAY", ":" + number);
+    rd::test::setForQt(&rd::Environment::qtPlatform, "QT_QPA_PLATFORM", "xcb");
+    rd::test::setForQt(&rd::Environment::waylandDisplay, "WAYLAND_DISPLAY", "");
     unsetenv("DBUS_SESSION_BUS_ADDRESS");  // the icon goes to the X tray, not a D-Bus one
     runtime_ = std::make_unique<rd::test::RuntimeDir>("rondisk-qt-run");
     std::string problem;

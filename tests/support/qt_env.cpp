@@ -5,9 +5,21 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/environment.h"
+
 namespace rd::test {
 
-void useOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+void setForQt(std::string rd::Environment::*variable, const char* name, const std::string& value) {
+  rd::Environment e = rd::environment();
+  e.*variable = value;
+  rd::setEnvironment(e);
+  if (value.empty())
+    unsetenv(name);
+  else
+    setenv(name, value.c_str(), 1);
+}
+
+void useOffscreenPlatform() { setForQt(&rd::Environment::qtPlatform, "QT_QPA_PLATFORM", "offscreen"); }
 
 RuntimeDir::RuntimeDir(const std::string& prefix) {
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
@@ -15,7 +27,7 @@ RuntimeDir::RuntimeDir(const std::string& prefix) {
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data())) return;
   path_ = buffer.data();
-  setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+  setForQt(&rd::Environment::runtimeDir, "XDG_RUNTIME_DIR", path_);
 }
 
 RuntimeDir::~RuntimeDir() {

@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/environment.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
 #include "screens/qt/qtview.h"
 #include "session.h"
+#include "support/qt_env.h"
 #include "testscreen.h"
 
 // Qt on X talks to D-Bus, whose library keeps an allocation to the end of the process.
@@ -35,9 +37,9 @@ class ManagerEnvironment final : public ScreenEnvironment {
  public:
   ManagerEnvironment() : ScreenEnvironment("qt_wm_tests", "rondisk-wm-run") {}
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) return;
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
+    if (rd::environment().display.empty()) return;
+    rd::test::setForQt(&rd::Environment::qtPlatform, "QT_QPA_PLATFORM", "xcb");
+    rd::test::setForQt(&rd::Environment::waylandDisplay, "WAYLAND_DISPLAY", "");
     ScreenEnvironment::SetUp();
   }
 };

@@ -11,6 +11,7 @@
 #include "app/PlayerDlg.h"
 #include "ids.h"
 #include "keys.h"
+#include "platform/base/environment.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
@@ -31,7 +32,14 @@ std::string joinedRest(const Line& line, size_t from) {
   return out;
 }
 
-void setEnv(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+// The run's own places: for the platform, and for the programs the player starts (the
+// help viewer), which find their files there too.
+void setEnv(std::string rd::Environment::*variable, const char* name, const std::string& value) {
+  rd::Environment e = rd::environment();
+  e.*variable = value;
+  rd::setEnvironment(e);
+  setenv(name, value.c_str(), 1);
+}
 
 }  // namespace
 
@@ -43,12 +51,13 @@ void Runner::setUpEnvironment() {
     _exit(2);
   }
   tempDir_ = pattern;
-  setEnv("RONDISK_WINDIR", tempDir_ + "/windows");
-  setEnv("RONDISK_REGISTRY", tempDir_ + "/registry.reg");
-  setEnv("XDG_RUNTIME_DIR", tempDir_ + "/run");
-  setEnv("XDG_CONFIG_HOME", tempDir_ + "/config");
-  setEnv("XDG_CACHE_HOME", tempDir_ + "/cache");
-  setEnv("XDG_DATA_HOME", tempDir_ + "/data");
+  using E = rd::Environment;
+  setEnv(&E::windowsDir, "RONDISK_WINDIR", tempDir_ + "/windows");
+  setEnv(&E::registry, "RONDISK_REGISTRY", tempDir_ + "/registry.reg");
+  setEnv(&E::runtimeDir, "XDG_RUNTIME_DIR", tempDir_ + "/run");
+  setEnv(&E::configHome, "XDG_CONFIG_HOME", tempDir_ + "/config");
+  setEnv(&E::cacheHome, "XDG_CACHE_HOME", tempDir_ + "/cache");
+  setEnv(&E::dataHome, "XDG_DATA_HOME", tempDir_ + "/data");
   mkdir((tempDir_ + "/run").c_str(), 0700);
   mkdir((tempDir_ + "/windows").c_str(), 0755);
   rd::paths::reset();
