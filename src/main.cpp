@@ -1,5 +1,6 @@
-// The process start: the Linux command line becomes the program's Windows one, the
-// platform gets its screen and its drive, and the class library runs the program.
+// The process start: the environment is read once, the Linux command line becomes the
+// program's Windows one, the platform gets its screen (with the media controls over it)
+// and its drive, and the class library runs the program.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -42,15 +42,12 @@ void runPlayer(std::function<void()> before, std::vector<std::function<void(CPla
     char dir[] = "/tmp/rondisk-player-XXXXXX";
     if (!mkdtemp(dir)) _exit(3);
     std::string d = dir;
-    rd::Environment e = rd::readEnvironment();
-    e.windowsDir = d + "/windows";
-    e.registry = d + "/registry.reg";
-    e.runtimeDir = d + "/run";
+    rd::setVariable(&rd::Environment::windowsDir, d + "/windows");
+    rd::setVariable(&rd::Environment::registry, d + "/registry.reg");
+    rd::setVariable(&rd::Environment::runtimeDir, d + "/run");
     // The desktop's own files (mimeapps.list) stay out of reach; xdg-mime, which the
     // tests ask what the desktop reads, looks in the same place.
-    e.configHome = d + "/config";
-    rd::setEnvironment(e);
-    setenv("XDG_CONFIG_HOME", e.configHome.c_str(), 1);
+    rd::setVariable(&rd::Environment::configHome, d + "/config");
     mkdir((d + "/run").c_str(), 0700);
     rd::paths::reset();
     rd::setClock(std::make_unique<rd::ManualClock>());

@@ -9,17 +9,7 @@
 
 namespace rd::test {
 
-void setForQt(std::string rd::Environment::*variable, const char* name, const std::string& value) {
-  rd::Environment e = rd::environment();
-  e.*variable = value;
-  rd::setEnvironment(e);
-  if (value.empty())
-    unsetenv(name);
-  else
-    setenv(name, value.c_str(), 1);
-}
-
-void useOffscreenPlatform() { setForQt(&rd::Environment::qtPlatform, "QT_QPA_PLATFORM", "offscreen"); }
+void useOffscreenPlatform() { rd::setVariable(&rd::Environment::qtPlatform, "offscreen"); }
 
 RuntimeDir::RuntimeDir(const std::string& prefix) {
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
@@ -27,7 +17,7 @@ RuntimeDir::RuntimeDir(const std::string& prefix) {
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data())) return;
   path_ = buffer.data();
-  setForQt(&rd::Environment::runtimeDir, "XDG_RUNTIME_DIR", path_);
+  rd::setVariable(&rd::Environment::runtimeDir, path_);
 }
 
 RuntimeDir::~RuntimeDir() {

@@ -5,13 +5,7 @@
 
 #include <string>
 
-#include "platform/base/environment.h"
-
 namespace rd::test {
-
-// A variable for the platform (the installed environment) and for Qt and the processes
-// the test starts (the process's); empty unsets it.
-void setForQt(std::string rd::Environment::*variable, const char* name, const std::string& value);
 
 // QT_QPA_PLATFORM=offscreen for this process and those it starts; call before Qt starts.
 void useOffscreenPlatform();

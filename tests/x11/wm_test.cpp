@@ -24,7 +24,6 @@
 #include "res/resource.h"
 #include "screens/qt/qtview.h"
 #include "session.h"
-#include "support/qt_env.h"
 #include "testscreen.h"
 
 // Qt on X talks to D-Bus, whose library keeps an allocation to the end of the process.
@@ -38,8 +37,8 @@ class ManagerEnvironment final : public ScreenEnvironment {
   ManagerEnvironment() : ScreenEnvironment("qt_wm_tests", "rondisk-wm-run") {}
   void SetUp() override {
     if (rd::environment().display.empty()) return;
-    rd::test::setForQt(&rd::Environment::qtPlatform, "QT_QPA_PLATFORM", "xcb");
-    rd::test::setForQt(&rd::Environment::waylandDisplay, "WAYLAND_DISPLAY", "");
+    rd::setVariable(&rd::Environment::qtPlatform, "xcb");
+    rd::setVariable(&rd::Environment::waylandDisplay, "");
     ScreenEnvironment::SetUp();
   }
 };

@@ -32,15 +32,6 @@ std::string joinedRest(const Line& line, size_t from) {
   return out;
 }
 
-// The run's own places: for the platform, and for the programs the player starts (the
-// help viewer), which find their files there too.
-void setEnv(std::string rd::Environment::*variable, const char* name, const std::string& value) {
-  rd::Environment e = rd::environment();
-  e.*variable = value;
-  rd::setEnvironment(e);
-  setenv(name, value.c_str(), 1);
-}
-
 }  // namespace
 
 void Runner::setUpEnvironment() {
@@ -51,13 +42,15 @@ void Runner::setUpEnvironment() {
     _exit(2);
   }
   tempDir_ = pattern;
+  // The run's own places, for the platform and for the programs the player starts (the
+  // help viewer), which find their files there too.
   using E = rd::Environment;
-  setEnv(&E::windowsDir, "RONDISK_WINDIR", tempDir_ + "/windows");
-  setEnv(&E::registry, "RONDISK_REGISTRY", tempDir_ + "/registry.reg");
-  setEnv(&E::runtimeDir, "XDG_RUNTIME_DIR", tempDir_ + "/run");
-  setEnv(&E::configHome, "XDG_CONFIG_HOME", tempDir_ + "/config");
-  setEnv(&E::cacheHome, "XDG_CACHE_HOME", tempDir_ + "/cache");
-  setEnv(&E::dataHome, "XDG_DATA_HOME", tempDir_ + "/data");
+  rd::setVariable(&E::windowsDir, tempDir_ + "/windows");
+  rd::setVariable(&E::registry, tempDir_ + "/registry.reg");
+  rd::setVariable(&E::runtimeDir, tempDir_ + "/run");
+  rd::setVariable(&E::configHome, tempDir_ + "/config");
+  rd::setVariable(&E::cacheHome, tempDir_ + "/cache");
+  rd::setVariable(&E::dataHome, tempDir_ + "/data");
   mkdir((tempDir_ + "/run").c_str(), 0700);
   mkdir((tempDir_ + "/windows").c_str(), 0755);
   rd::paths::reset();

@@ -30,4 +30,17 @@ void setEnvironment(Environment environment) {
   installed = std::move(environment);
 }
 
+void setVariable(std::string Environment::*field, const std::string& value) {
+  Environment e = environment();
+  e.*field = value;
+  setEnvironment(std::move(e));
+  for (const Variable& v : variables()) {
+    if (v.field != field) continue;
+    if (value.empty())
+      unsetenv(v.name);
+    else
+      setenv(v.name, value.c_str(), 1);
+  }
+}
+
 }  // namespace rd

@@ -52,4 +52,8 @@ Environment readEnvironment();
 const Environment& environment();
 void setEnvironment(Environment environment);
 
+// One value changed in the installed environment and in the process's, for the libraries
+// and programs that read it there (Qt, the programs the player starts); empty unsets it.
+void setVariable(std::string Environment::*field, const std::string& value);
+
 }  // namespace rd

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/environment.h"
+
 namespace rd::qt {
 namespace {
 
@@ -153,7 +155,8 @@ bool waylandAnswers(const std::string& socketPath, std::chrono::milliseconds lim
   return answered;
 }
 
-std::string displayProblem(const rd::Environment& env) {
+std::string displayProblem() {
+  const rd::Environment& env = rd::environment();
   std::set<std::string> has = platformsQtHas(env);
   std::vector<std::string> tried = platformsToTry(env);
   std::string reasons;

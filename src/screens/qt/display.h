@@ -7,13 +7,11 @@
 #include <chrono>
 #include <string>
 
-#include "platform/base/environment.h"
-
 namespace rd::qt {
 
-// Empty when one of the platforms Qt would try, with the variables it is going to see, can
-// start; else the reason, with how to run the player instead.
-std::string displayProblem(const rd::Environment& forQt);
+// Empty when one of the platforms Qt would try can start; else the reason, with how to
+// run the player instead.
+std::string displayProblem();
 
 // The checks behind it, each with a time limit for a display that takes the connection
 // and never answers. False, with `why`, when the display cannot be used.

@@ -20,19 +20,14 @@
 namespace rd::qt {
 namespace {
 
-// Qt reads its variables itself: what we set for it goes into the process's environment,
-// and into `forQt`, what Qt is going to see.
-void setForQt(rd::Environment& forQt, std::string rd::Environment::*field, const char* name, const std::string& value) {
-  forQt.*field = value;
-  setenv(name, value.c_str(), 1);
-}
-
-void ensureRuntimeDirectory(rd::Environment& forQt) {
-  if (!forQt.runtimeDir.empty()) return;
+// Qt reads its variables itself, from the process's environment: what is set for it goes
+// there too (rd::setVariable).
+void ensureRuntimeDirectory() {
+  if (!rd::environment().runtimeDir.empty()) return;
   // The platform's own place for the instance marker when the session names none: the
   // same for every copy of the program, or the one-copy rule would not hold.
   std::string dir = rd::paths::runtimeDir().string();
-  if (!dir.empty()) setForQt(forQt, &rd::Environment::runtimeDir, "XDG_RUNTIME_DIR", dir);
+  if (!dir.empty()) rd::setVariable(&rd::Environment::runtimeDir, dir);
 }
 
 }  // namespace
@@ -44,22 +39,22 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   };
   std::unique_ptr<QApplication> app;
   if (!QCoreApplication::instance()) {
-    rd::Environment forQt = rd::environment();
-    if (forQt.qtPlatform.empty()) {
+    const rd::Environment& env = rd::environment();
+    if (env.qtPlatform.empty()) {
       // The platform places its windows, keeps the player on top and holds modal dialogs
       // over their owners, which Wayland lets no client do: Qt's X11 platform, on
       // XWayland in a Wayland session.
-      if (!forQt.waylandDisplay.empty() && forQt.display.empty())
+      if (!env.waylandDisplay.empty() && env.display.empty())
         return fail("it needs X11 or XWayland, and this Wayland session has no X display (DISPLAY is not set)");
-      if (forQt.display.empty())
+      if (env.display.empty())
         return fail(
             "no desktop session to show the player in (DISPLAY is not set): it needs X11 or XWayland; start it from a "
             "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
-      setForQt(forQt, &rd::Environment::qtPlatform, "QT_QPA_PLATFORM", "xcb");
+      rd::setVariable(&rd::Environment::qtPlatform, "xcb");
     }
-    ensureRuntimeDirectory(forQt);
+    ensureRuntimeDirectory();
     // Qt would abort on a platform it has not, or a display that does not answer.
-    if (std::string why = displayProblem(forQt); !why.empty()) {
+    if (std::string why = displayProblem(); !why.empty()) {
       if (problem) *problem = why;
       return nullptr;
     }
