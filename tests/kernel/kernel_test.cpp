@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/environment.h"
@@ -60,6 +62,31 @@ class KernelTest : public ::testing::Test {
   fs::path dir_;
   rd::Environment saved_;
 };
+
+// Each listed variable is read into its own field, and what the process's environment
+// says later is not seen until the environment is read again.
+TEST_F(KernelTest, TheEnvironmentIsReadOnceIntoOneFieldPerVariable) {
+  std::vector<std::string rd::Environment::*> fields;
+  std::vector<std::pair<const rd::Variable*, std::optional<std::string>>> before;
+  for (const rd::Variable& v : rd::variables()) {
+    const char* old = std::getenv(v.name);
+    before.emplace_back(&v, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(v.name, (std::string("/value/of/") + v.name).c_str(), 1);
+  }
+  rd::Environment read = rd::readEnvironment();
+  EXPECT_EQ(rd::paths::windowsDir(), dir_ / "windows") << "the installed environment, not the process's now";
+  for (const auto& [v, old] : before) {
+    SCOPED_TRACE(v->name);
+    if (v->field) {
+      EXPECT_EQ(std::find(fields.begin(), fields.end(), v->field), fields.end()) << "a field another variable fills";
+      fields.push_back(v->field);
+      EXPECT_EQ(read.*v->field, std::string("/value/of/") + v->name);
+    }
+    old ? setenv(v->name, old->c_str(), 1) : unsetenv(v->name);
+  }
+  rd::setEnvironment(read);
+  EXPECT_EQ(rd::paths::windowsDir(), fs::path("/value/of/RONDISK_WINDIR"));
+}
 
 TEST_F(KernelTest, WindowsNamesMapOntoTheFileSystem) {
   fs::create_directories(dir_ / "windows");
