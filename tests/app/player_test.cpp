@@ -10,6 +10,7 @@
 
 #include "app/PlayerDlg.h"
 #include "support/runplayer.h"
+#include "platform/base/environment.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/paths.h"
 #include "platform/user/input.h"
@@ -93,7 +94,7 @@ TEST(PlayerPaint, AMinimisedWindowDrawsTheIconInTheMiddleOfItsClientArea) {
 
 TEST(PlayerSettings, AFirstStartLeavesAnEmptySettingsKeyInTheRegistryFile) {
   runPlayer([] {}, {[](CPlayerDlg&) {
-               std::ifstream in(std::getenv("RONDISK_REGISTRY"));
+               std::ifstream in(rd::environment().registry);
                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                EXPECT_EQ(text.rfind("REGEDIT4", 0), 0u);
                EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelmora\\Rondisk]"), std::string::npos) << text;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/base/environment.h"
 #include "platform/registry/store.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path mimeapps() { return fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list"; }
+fs::path mimeapps() { return fs::path(rd::environment().configHome) / "mimeapps.list"; }
 
 std::optional<std::string> contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -48,9 +49,10 @@ std::string xdgDefault() {
   return out;
 }
 
-// The desktop's applications: ours and another player, both of which xdg-mime can start.
+// The desktop's applications: ours and another player, both of which xdg-mime can start
+// (its environment is the process's).
 void installApplications() {
-  fs::path apps = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "data" / "applications";
+  fs::path apps = fs::path(rd::environment().configHome).parent_path() / "data" / "applications";
   setenv("XDG_DATA_HOME", apps.parent_path().c_str(), 1);
   setenv("XDG_DATA_DIRS", (apps.parent_path() / "none").c_str(), 1);
   unsetenv("XDG_CURRENT_DESKTOP");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/environment.h"
 #include "platform/registry/store.h"
 #include "settings/RegistryKey.h"
 
@@ -17,11 +18,15 @@ class RegistryKeyTest : public ::testing::Test {
     char dir[] = "/tmp/rondisk-regkey-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
-    setenv("RONDISK_REGISTRY", (dir_ + "/registry.reg").c_str(), 1);
+    saved_ = rd::environment();
+    rd::Environment e = saved_;
+    e.registry = dir_ + "/registry.reg";
+    rd::setEnvironment(e);
     rd::registry::reset();
   }
   void TearDown() override {
     rd::registry::reset();
+    rd::setEnvironment(saved_);
     std::filesystem::remove_all(dir_);
   }
   static void walkToSettings(CRegistryKey& reg) {
@@ -31,6 +36,7 @@ class RegistryKeyTest : public ::testing::Test {
     reg.OpenSubKey("Rondisk", TRUE);
   }
   std::string dir_;
+  rd::Environment saved_;
 };
 
 TEST_F(RegistryKeyTest, SettingsWalkCreatesTheKeyAndStoresTextsWithTheirZero) {

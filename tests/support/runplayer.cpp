@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/sim/simdrive.h"
@@ -42,11 +43,12 @@ void runPlayer(std::function<void()> before, std::vector<std::function<void(CPla
     char dir[] = "/tmp/rondisk-player-XXXXXX";
     if (!mkdtemp(dir)) _exit(3);
     std::string d = dir;
-    setenv("RONDISK_WINDIR", (d + "/windows").c_str(), 1);
-    setenv("RONDISK_REGISTRY", (d + "/registry.reg").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (d + "/run").c_str(), 1);
-    // The desktop's own files (mimeapps.list) stay out of reach.
-    setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+    rd::setVariable(&rd::Environment::windowsDir, d + "/windows");
+    rd::setVariable(&rd::Environment::registry, d + "/registry.reg");
+    rd::setVariable(&rd::Environment::runtimeDir, d + "/run");
+    // The desktop's own files (mimeapps.list) stay out of reach; xdg-mime, which the
+    // tests ask what the desktop reads, looks in the same place.
+    rd::setVariable(&rd::Environment::configHome, d + "/config");
     mkdir((d + "/run").c_str(), 0700);
     rd::paths::reset();
     rd::setClock(std::make_unique<rd::ManualClock>());

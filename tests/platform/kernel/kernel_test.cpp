@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/base/environment.h"
 #include "platform/base/tempfiles.h"
 #include "platform/kernel/commandline.h"
 #include "platform/kernel/paths.h"
@@ -44,14 +47,46 @@ class KernelTest : public ::testing::Test {
     char dir[] = "/tmp/rondisk-kernel-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
-    setenv("RONDISK_WINDIR", (dir_ / "windows").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    saved_ = rd::environment();
+    rd::Environment e = saved_;
+    e.windowsDir = (dir_ / "windows").string();
+    e.runtimeDir = (dir_ / "run").string();
+    rd::setEnvironment(e);
     mkdir((dir_ / "run").c_str(), 0700);
     rd::paths::reset();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    rd::setEnvironment(saved_);
+    fs::remove_all(dir_);
+  }
   fs::path dir_;
+  rd::Environment saved_;
 };
+
+// Each listed variable is read into its own field, and what the process's environment
+// says later is not seen until the environment is read again.
+TEST_F(KernelTest, TheEnvironmentIsReadOnceIntoOneFieldPerVariable) {
+  std::vector<std::string rd::Environment::*> fields;
+  std::vector<std::pair<const rd::Variable*, std::optional<std::string>>> before;
+  for (const rd::Variable& v : rd::variables()) {
+    const char* old = std::getenv(v.name);
+    before.emplace_back(&v, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(v.name, (std::string("/value/of/") + v.name).c_str(), 1);
+  }
+  rd::Environment read = rd::readEnvironment();
+  EXPECT_EQ(rd::paths::windowsDir(), dir_ / "windows") << "the installed environment, not the process's now";
+  for (const auto& [v, old] : before) {
+    SCOPED_TRACE(v->name);
+    if (v->field) {
+      EXPECT_EQ(std::find(fields.begin(), fields.end(), v->field), fields.end()) << "a field another variable fills";
+      fields.push_back(v->field);
+      EXPECT_EQ(read.*v->field, std::string("/value/of/") + v->name);
+    }
+    old ? setenv(v->name, old->c_str(), 1) : unsetenv(v->name);
+  }
+  rd::setEnvironment(read);
+  EXPECT_EQ(rd::paths::windowsDir(), fs::path("/value/of/RONDISK_WINDIR"));
+}
 
 TEST_F(KernelTest, WindowsNamesMapOntoTheFileSystem) {
   fs::create_directories(dir_ / "windows");
@@ -131,21 +166,18 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
        },
        geteuid() != 0},
   };
-  auto keep = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
-  auto home = keep("HOME"), tmp = keep("TMPDIR"), cache = keep("XDG_CACHE_HOME");
-  unsetenv("XDG_RUNTIME_DIR");
-  unsetenv("XDG_CACHE_HOME");
+  rd::Environment e = rd::environment();
+  e.runtimeDir.clear();
+  e.cacheHome.clear();
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::path base = dir_ / ("case" + std::to_string(n++));
     fs::create_directories(base / "tmp");
     fs::create_directories(base / "home");
-    setenv("TMPDIR", (base / "tmp").c_str(), 1);
-    setenv("HOME", (base / "home").c_str(), 1);
+    e.tmpDir = (base / "tmp").string();
+    e.home = (base / "home").string();
+    rd::setEnvironment(e);
     fs::path shared = base / "tmp" / ("rondisk-" + std::to_string(getuid()));
     c.spoil(shared);
     std::vector<std::string> before = namesIn(base / "tmp");
@@ -168,13 +200,6 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
       EXPECT_EQ(namesIn(base / "tmp"), before) << "a folder was made beside the one that could not be used";
     }
   }
-  auto restore = [](const char* name, const std::optional<std::string>& v) {
-    if (v)
-      setenv(name, v->c_str(), 1);
-    else
-      unsetenv(name);
-  };
-  restore("HOME", home), restore("TMPDIR", tmp), restore("XDG_CACHE_HOME", cache);
 }
 
 TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {

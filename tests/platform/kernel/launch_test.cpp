@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 #include "platform/winapi.h"
 
@@ -32,13 +33,18 @@ class LaunchTest : public ::testing::Test {
     std::ofstream(recorder_) << "#!/bin/sh\nrun=$(printf '%s\\n' \"$@\" --)\nprintf '%s\\n' \"$run\" >> '"
                              << log_.string() << "'\n";
     fs::permissions(recorder_, fs::perms::owner_all);
-    setenv("RONDISK_WINDIR", (dir_ / "windows").c_str(), 1);
+    saved_ = rd::environment();
+    set(&rd::Environment::windowsDir, (dir_ / "windows").string());
     rd::paths::reset();
   }
   void TearDown() override {
-    unsetenv("RONDISK_VOLUME");
-    unsetenv("RONDISK_HELPVIEWER");
+    rd::setEnvironment(saved_);
     fs::remove_all(dir_);
+  }
+  static void set(std::string rd::Environment::*variable, const std::string& value) {
+    rd::Environment e = rd::environment();
+    e.*variable = value;
+    rd::setEnvironment(e);
   }
   // The recorded runs, waiting a little for programs that were started.
   std::vector<std::vector<std::string>> runs(size_t wanted) {
@@ -60,11 +66,12 @@ class LaunchTest : public ::testing::Test {
     }
     return out;
   }
+  rd::Environment saved_;
   fs::path dir_, log_, recorder_;
 };
 
 TEST_F(LaunchTest, TheVolumeControlStartsAnewOnEveryRequest) {
-  setenv("RONDISK_VOLUME", (recorder_.string() + " --tab 3").c_str(), 1);
+  set(&rd::Environment::volume, recorder_.string() + " --tab 3");
   EXPECT_GT(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), 31u);
   EXPECT_GT(WinExec("c:\\windows\\sndvol32.exe", SW_RESTORE), 31u);
   auto got = runs(2);
@@ -84,7 +91,6 @@ TEST_F(LaunchTest, TheFirstInstalledOfTheMixersAndSoundSettingsStarts) {
       {{"systemsettings", "xfce4-mixer"}, {"systemsettings", "kcm_pulseaudio"}},
       {{"xfce4-mixer"}, {"xfce4-mixer"}},
   };
-  std::string path = getenv("PATH") ? getenv("PATH") : "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.started.front());
     fs::path bin = dir_ / ("bin-" + c.started.front());
@@ -94,18 +100,17 @@ TEST_F(LaunchTest, TheFirstInstalledOfTheMixersAndSoundSettingsStarts) {
                                 << "echo --; } >> '" << log_.string() << "'\n";
       fs::permissions(bin / name, fs::perms::owner_all);
     }
-    setenv("PATH", bin.c_str(), 1);
+    set(&rd::Environment::path, bin.string());
     fs::remove(log_);
     EXPECT_GT(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), 31u);
     auto got = runs(1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], c.started);
   }
-  setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(LaunchTest, NoVolumeControlStartsNothing) {
-  setenv("RONDISK_VOLUME", (dir_ / "missing-program").c_str(), 1);
+  set(&rd::Environment::volume, (dir_ / "missing-program").string());
   EXPECT_EQ(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), ERROR_FILE_NOT_FOUND);
 }
 
@@ -118,7 +123,7 @@ TEST_F(LaunchTest, AProgramGetsItsArgumentsWithoutAShell) {
 }
 
 TEST_F(LaunchTest, HelpFilesOpenInTheViewerWhenTheyAreWhereTheyAreLookedFor) {
-  setenv("RONDISK_HELPVIEWER", recorder_.c_str(), 1);
+  set(&rd::Environment::helpViewer, recorder_.string());
   fs::create_directories(dir_ / "program");
   std::ofstream(dir_ / "program" / "rondisk.HLP") << "# Help\n";
   std::string programDir = rd::paths::toWindows(dir_ / "program");

@@ -10,11 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 
 class WindowsDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_ = rd::environment();
     std::string pattern = (std::filesystem::path(::testing::TempDir()) / "rondisk-profile-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
@@ -31,12 +33,14 @@ class WindowsDirTest : public ::testing::Test {
       if (it->is_directory()) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                                            std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(root_, ec);
-    unsetenv("RONDISK_WINDIR");
+    rd::setEnvironment(saved_);
     rd::paths::reset();
   }
 
   void useWindowsDir(const std::filesystem::path& dir) {
-    setenv("RONDISK_WINDIR", dir.c_str(), 1);
+    rd::Environment e = rd::environment();
+    e.windowsDir = dir.string();
+    rd::setEnvironment(e);
     rd::paths::reset();
   }
 
@@ -55,6 +59,7 @@ class WindowsDirTest : public ::testing::Test {
     return s.str();
   }
 
+  rd::Environment saved_;
   std::filesystem::path root_;
   std::filesystem::path dir_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/api/kernel.h"
 #include "platform/api/registry.h"
+#include "platform/base/environment.h"
 #include "platform/registry/store.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,24 @@ class RegistryTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     file_ = dir_ / "registry.reg";
-    setenv("RONDISK_REGISTRY", file_.c_str(), 1);
+    saved_ = rd::environment();
+    useRegistryFile(file_);
     rd::registry::reset();
   }
 
   void TearDown() override {
     rd::registry::reset();
-    unsetenv("RONDISK_REGISTRY");
+    rd::setEnvironment(saved_);
     std::error_code ec;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
+  }
+
+  // RONDISK_REGISTRY; empty, the configuration directory's file.
+  static void useRegistryFile(const fs::path& file) {
+    rd::Environment e = rd::environment();
+    e.registry = file.string();
+    rd::setEnvironment(e);
   }
 
   static HKEY create(HKEY parent, const char* path, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr) {
@@ -91,6 +100,7 @@ class RegistryTest : public ::testing::Test {
     out << text;
   }
 
+  rd::Environment saved_;
   fs::path dir_;
   fs::path file_;
 };

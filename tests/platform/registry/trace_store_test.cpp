@@ -83,20 +83,21 @@ TEST_F(RegistryTest, ResetForgetsHandlesAndReadsTheNewFile) {
 
   fs::path other = dir_ / "other.reg";
   std::ofstream(other) << "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\AudioCD]\n@=\"x\"\n";
-  setenv("RONDISK_REGISTRY", other.c_str(), 1);
+  useRegistryFile(other);
   rd::registry::reset();
   EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
   EXPECT_EQ(rd::registry::file(), other);
   EXPECT_EQ(rd::registry::keys(), (Lines{"HKCR\\AudioCD", "HKLM\\SOFTWARE"}));
 
   // Without RONDISK_REGISTRY the file lives in the configuration directory.
-  unsetenv("RONDISK_REGISTRY");
-  setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  rd::Environment e = rd::environment();
+  e.registry.clear();
+  e.configHome = dir_.string();
+  rd::setEnvironment(e);
   rd::registry::reset();
   EXPECT_EQ(rd::registry::file(), dir_ / "rondisk" / "registry.reg");
   EXPECT_EQ(rd::registry::put("HKLM\\SOFTWARE\\Kelmora", "x", REG_SZ, "y\0"_b), ERROR_SUCCESS);
   EXPECT_TRUE(fs::exists(dir_ / "rondisk" / "registry.reg"));
-  unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

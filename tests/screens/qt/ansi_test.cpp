@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/environment.h"
 #include "screens/qt/ansi.h"
 #include "screens/qt/qtview.h"
 #include "platform/user/view.h"
@@ -60,7 +61,7 @@ void type(QWidget* target, const QString& text) {
 }
 
 std::string catalogueFile() {
-  std::ifstream in(std::string(std::getenv("RONDISK_WINDIR")) + "/cdplayer.ini", std::ios::binary);
+  std::ifstream in(rd::environment().windowsDir + "/cdplayer.ini", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

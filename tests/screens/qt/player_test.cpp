@@ -15,6 +15,7 @@
 #include "platform/user/view.h"
 #include "res/resource.h"
 #include "session.h"
+#include "start/catalogueentry.h"
 
 namespace qttest {
 namespace {
@@ -165,7 +166,7 @@ TEST(Player, TheMediaControlsFollowADiscChange) {
     session.faults().setIdentity(identity);
   };
   auto expectDisc = [](const char* album, const char* artist) {
-    QVariantMap m = rd::qt::readPlayerState().metadata;
+    QVariantMap m = rd::qt::readPlayerState(rd::start::catalogueEntry).metadata;
     EXPECT_EQ(m.contains("xesam:album"), album != nullptr);
     EXPECT_EQ(m.value("xesam:album").toString().toStdString(), album ? album : "");
     EXPECT_EQ(m.value("xesam:artist").toStringList().join('|').toStdString(), artist ? artist : "");

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "afx/app.h"
+#include "platform/base/environment.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
@@ -46,15 +47,16 @@ Session::Session() {
     std::abort();
   }
   dir_ = made;
-  setenv("RONDISK_WINDIR", (dir_ + "/windows").c_str(), 1);
-  setenv("RONDISK_REGISTRY", (dir_ + "/registry.reg").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (dir_ + "/cache").c_str(), 1);
+  rd::Environment e = rd::environment();
+  e.windowsDir = dir_ + "/windows";
+  e.registry = dir_ + "/registry.reg";
+  e.configHome = dir_ + "/config";
+  e.dataHome = dir_ + "/data";
+  e.cacheHome = dir_ + "/cache";
   // The instance marker lives here: each run is the first copy.
-  std::string run = dir_ + "/run";
-  mkdir(run.c_str(), 0700);
-  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  e.runtimeDir = dir_ + "/run";
+  mkdir(e.runtimeDir.c_str(), 0700);
+  rd::setEnvironment(e);
   mkdir((dir_ + "/windows").c_str(), 0755);
   rd::paths::reset();
   rd::paths::setCurrentDirectory("Z:\\tmp");

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pixels.h"
+#include "platform/base/environment.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/qtview.h"
 #include "res/resource.h"
@@ -92,9 +93,9 @@ class TrayEnvironment final : public ::testing::Environment {
       unavailable = "Xvfb did not start";
       return;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
+    rd::setVariable(&rd::Environment::display, ":" + number);
+    rd::setVariable(&rd::Environment::qtPlatform, "xcb");
+    rd::setVariable(&rd::Environment::waylandDisplay, "");
     unsetenv("DBUS_SESSION_BUS_ADDRESS");  // the icon goes to the X tray, not a D-Bus one
     runtime_ = std::make_unique<rd::test::RuntimeDir>("rondisk-qt-run");
     std::string problem;

@@ -1,7 +1,7 @@
 // RONDISK_AUDIO's forms, and the one handler for what the libraries say.
 #include <gtest/gtest.h>
 
-#include "platform/audio/choice/choice.h"
+#include "platform/audio/choice/choose.h"
 #include "platform/audio/libmessages.h"
 
 using rd::audio::SinkSetting;
@@ -40,17 +40,16 @@ TEST(SinkChoice, Forms) {
 }
 
 TEST(SinkChoice, UnsetMeansAlsaDefault) {
-  unsetenv("RONDISK_AUDIO");
   std::string error;
-  auto setting = rd::audio::sinkSettingFromEnvironment(error);
+  auto setting = rd::audio::parseSinkSetting("", error);
   ASSERT_TRUE(setting);
   EXPECT_EQ(setting->kind, SinkSetting::Kind::Alsa);
   EXPECT_EQ(setting->target, "default");
-  setenv("RONDISK_AUDIO", "null", 1);
-  auto sink = rd::audio::openSinkFromEnvironment(error);
+  auto sink = rd::audio::openSink(std::string_view("null"), error);
   ASSERT_TRUE(sink);
   EXPECT_EQ(sink->name(), "null");
-  unsetenv("RONDISK_AUDIO");
+  EXPECT_FALSE(rd::audio::openSink(std::string_view("speakers"), error));
+  EXPECT_EQ(error, "RONDISK_AUDIO=speakers is none of alsa, wav:FILE, null");
 }
 
 TEST(LibraryMessages, LastWarningIsKeptForTheErrorText) {

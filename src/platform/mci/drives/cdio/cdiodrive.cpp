@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "platform/api/mci.h"
-#include "platform/audio/choice/choice.h"
+#include "platform/audio/choice/choose.h"
 #include "platform/audio/null/nullsink.h"
 #include "platform/base/diag.h"
+#include "platform/base/environment.h"
 #include "platform/base/mainthread.h"
 #include "platform/mci/drives/cdio/handle.h"
 #include "platform/mci/drives/cdio/multifile.h"
@@ -33,7 +34,7 @@ struct CdioDrive::Play {
 };
 
 CdioDrive::CdioDrive(std::string path, CdioDriveOptions options) : path_(std::move(path)), options_(std::move(options)) {
-  if (!options_.openSink) options_.openSink = [](std::string& error) { return audio::openSinkFromEnvironment(error); };
+  if (!options_.openSink) options_.openSink = [](std::string& error) { return audio::openSink(rd::environment().audio, error); };
 }
 
 CdioDrive::~CdioDrive() {

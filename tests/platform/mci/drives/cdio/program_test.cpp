@@ -11,6 +11,7 @@
 #include "support/imagegen.h"
 #include "platform/api/user.h"
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/cdio/cdiodrive.h"
@@ -63,18 +64,18 @@ class TestScreen final : public rd::Screen {
   bool wake_ = false;
 };
 
-void setEnv(const char* name, const std::filesystem::path& value) { setenv(name, value.c_str(), 1); }
-
 }  // namespace
 
 TEST(ProgramOnImage, PlaysTrackTwoToItsEndThenTrackThree) {
   cdiotest::TempDir dir;
-  setEnv("RONDISK_WINDIR", dir / "windows");
-  setEnv("RONDISK_REGISTRY", dir / "registry.reg");
-  setEnv("XDG_RUNTIME_DIR", dir / "run");
-  setEnv("XDG_CONFIG_HOME", dir / "config");
-  setEnv("XDG_CACHE_HOME", dir / "cache");
-  setEnv("XDG_DATA_HOME", dir / "data");
+  const rd::Environment saved = rd::environment();
+  rd::Environment e = saved;
+  e.windowsDir = dir / "windows";
+  e.registry = dir / "registry.reg";
+  e.runtimeDir = dir / "run";
+  e.configHome = dir / "config";
+  e.cacheHome = dir / "cache";
+  e.dataHome = dir / "data";
   mkdir((dir / "run").c_str(), 0700);
   mkdir((dir / "windows").c_str(), 0755);
   rd::paths::reset();
@@ -83,7 +84,8 @@ TEST(ProgramOnImage, PlaysTrackTwoToItsEndThenTrackThree) {
   auto image = cdiotest::writeImage(dir.path(), "disc", {{{225}, {375}, {300}, {225}}});
   const rd::mci::Frame track2 = 375, track3 = 750, track4 = 1050;
   auto wav = dir / "out.wav";
-  setEnv("RONDISK_AUDIO", "wav:" + wav.string());
+  e.audio = "wav:" + wav.string();
+  rd::setEnvironment(e);
   std::string error;
   auto drive = rd::mci::CdioDrive::open(image.sheet.string(), {}, error);
   ASSERT_TRUE(drive) << error;
@@ -110,6 +112,7 @@ TEST(ProgramOnImage, PlaysTrackTwoToItsEndThenTrackThree) {
 
   rd::mci::setDrive(nullptr);
   rd::setScreen(nullptr);
+  rd::setEnvironment(saved);
   EXPECT_FALSE(screen.stuck);
   EXPECT_TRUE(clicked);
   EXPECT_FALSE(drive->playing());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "fixture.h"
+#include "platform/base/environment.h"
 #include "platform/mci/drives/cdio/playback.h"
 
 namespace {
@@ -43,27 +44,20 @@ std::vector<std::uint8_t> swapped(std::vector<std::uint8_t> bytes) {
   return bytes;
 }
 
-class ScopedEnv {
+// RONDISK_AUDIO's value while it lives.
+class ScopedAudio {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
+  explicit ScopedAudio(const std::string& value) : saved_(rd::environment()) {
+    rd::Environment e = saved_;
+    e.audio = value;
+    rd::setEnvironment(e);
   }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedAudio() { rd::setEnvironment(saved_); }
+  ScopedAudio(const ScopedAudio&) = delete;
+  ScopedAudio& operator=(const ScopedAudio&) = delete;
 
  private:
-  const char* name_;
-  std::optional<std::string> old_;
+  rd::Environment saved_;
 };
 
 }  // namespace
@@ -199,7 +193,7 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
   auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
   {
     std::string target = (dir / "from-env.wav").string();
-    ScopedEnv audio("RONDISK_AUDIO", ("wav:" + target).c_str());
+    ScopedAudio audio("wav:" + target);
     auto drive = open(image, {});
     ASSERT_TRUE(drive);
     ASSERT_EQ(drive->play(150, 190, pump.recorder(drive)), 0u);
@@ -207,7 +201,7 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
     EXPECT_TRUE(cdiotest::wavData(target) == image.bytes(150, 190));
   }
   {
-    ScopedEnv audio("RONDISK_AUDIO", "speakers");
+    ScopedAudio audio("speakers");
     auto drive = open(image, {});
     ASSERT_TRUE(drive);
     testing::internal::CaptureStderr();
@@ -216,7 +210,7 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
     EXPECT_NE(said.find("RONDISK_AUDIO=speakers is none of alsa, wav:FILE, null"), std::string::npos) << said;
   }
   {
-    ScopedEnv audio("RONDISK_AUDIO", "null");
+    ScopedAudio audio("null");
     auto drive = open(image, {});
     ASSERT_TRUE(drive);
     ASSERT_EQ(drive->play(150, 190, pump.recorder(drive)), 0u);

@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "nrggen.h"
+#include "platform/base/environment.h"
 #include "platform/base/tempfiles.h"
 #include "platform/mci/cdaudio.h"
 #include "platform/mci/drives/cdio/handle.h"
@@ -150,9 +151,10 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   namespace fs = std::filesystem;
   fs::path temp = dir / "tmp";
   fs::create_directory(temp);
-  const char* before = std::getenv("TMPDIR");
-  std::string saved = before ? before : "";
-  setenv("TMPDIR", temp.c_str(), 1);
+  const rd::Environment saved = rd::environment();
+  rd::Environment e = saved;
+  e.tmpDir = temp.string();
+  rd::setEnvironment(e);
 
   // No process has this id: ids stay below pid_max, at most 2^22.
   const std::string gone = "2147483647";
@@ -173,10 +175,7 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
 
-  if (before)
-    setenv("TMPDIR", saved.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
+  rd::setEnvironment(saved);
 }
 
 // TOC files in the forms cdrdao writes pass the check before libcdio.

@@ -1,16 +1,16 @@
 // The drive chosen at the process start: the command line's disc, else RONDISK_DRIVE, else
 // the system's CD drive, else the demo disc, written into the cache directory.
-#include <cstdlib>
-
 #include "fixture.h"
+#include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/drives/choice/choose.h"
 #include "platform/mci/drives/cdio/open.h"
 
 TEST_F(CdioTest, DriveChoice) {
   auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
-  std::string cache = (dir / "cache").string();
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const rd::Environment saved = rd::environment();
+  rd::Environment e = saved;
+  e.cacheHome = (dir / "cache").string();
   std::string demo = (dir / "cache" / "rondisk" / "demo.cue").string();
 
   struct Case {
@@ -39,10 +39,8 @@ TEST_F(CdioTest, DriveChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.wanted)
-      setenv("RONDISK_DRIVE", c.wanted, 1);
-    else
-      unsetenv("RONDISK_DRIVE");
+    e.drive = c.wanted ? c.wanted : "";
+    rd::setEnvironment(e);
     rd::mci::DriveChoice choice = rd::mci::chooseDrive(c.commandLine);
     auto drive = std::dynamic_pointer_cast<rd::mci::CdioDrive>(choice.drive);
     ASSERT_TRUE(drive) << "a real drive, not the simulated one";
@@ -54,6 +52,5 @@ TEST_F(CdioTest, DriveChoice) {
     for (const std::string& word : c.problem)
       EXPECT_NE(choice.problem.find(word), std::string::npos) << "no \"" << word << "\" in: " << choice.problem;
   }
-  unsetenv("RONDISK_DRIVE");
-  unsetenv("XDG_CACHE_HOME");
+  rd::setEnvironment(saved);
 }

@@ -1,6 +1,4 @@
-#include "platform/audio/choice/choice.h"
-
-#include <cstdlib>
+#include "platform/audio/choice/choose.h"
 
 #include "platform/audio/alsa/alsasink.h"
 #include "platform/audio/null/nullsink.h"
@@ -10,7 +8,7 @@ namespace rd::audio {
 
 std::optional<SinkSetting> parseSinkSetting(std::string_view text, std::string& error) {
   SinkSetting setting;
-  if (text == "alsa") return setting;
+  if (text.empty() || text == "alsa") return setting;
   if (text == "null") {
     setting.kind = SinkSetting::Kind::Null;
     setting.target.clear();
@@ -28,12 +26,6 @@ std::optional<SinkSetting> parseSinkSetting(std::string_view text, std::string& 
   return std::nullopt;
 }
 
-std::optional<SinkSetting> sinkSettingFromEnvironment(std::string& error) {
-  const char* v = std::getenv("RONDISK_AUDIO");
-  if (!v || !*v) return SinkSetting{};
-  return parseSinkSetting(v, error);
-}
-
 std::unique_ptr<Sink> openSink(const SinkSetting& setting, std::string& error) {
   switch (setting.kind) {
     case SinkSetting::Kind::Null:
@@ -46,8 +38,8 @@ std::unique_ptr<Sink> openSink(const SinkSetting& setting, std::string& error) {
   return openAlsaSink(setting.target, error);
 }
 
-std::unique_ptr<Sink> openSinkFromEnvironment(std::string& error) {
-  auto setting = sinkSettingFromEnvironment(error);
+std::unique_ptr<Sink> openSink(std::string_view text, std::string& error) {
+  auto setting = parseSinkSetting(text, error);
   if (!setting) return nullptr;
   return openSink(*setting, error);
 }

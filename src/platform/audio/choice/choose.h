@@ -1,5 +1,5 @@
 // Which sink plays: RONDISK_AUDIO is `alsa` (the default; `alsa:DEVICE` names another PCM),
-// `wav:PATH` or `null`.
+// `wav:PATH` or `null`; unset or empty, it is the ALSA default device.
 #pragma once
 
 #include <memory>
@@ -17,14 +17,12 @@ struct SinkSetting {
   std::string target = "default";  // the ALSA device, or the WAV file's path
 };
 
-// nullopt, with `error`, for a text that is none of the forms.
+// RONDISK_AUDIO's value; nullopt, with `error`, for a text that is none of the forms.
 std::optional<SinkSetting> parseSinkSetting(std::string_view text, std::string& error);
-// RONDISK_AUDIO, or the ALSA default device when it is unset or empty.
-std::optional<SinkSetting> sinkSettingFromEnvironment(std::string& error);
 
 // nullptr, with `error`, when the sink cannot be opened.
 std::unique_ptr<Sink> openSink(const SinkSetting& setting, std::string& error);
-// RONDISK_AUDIO's sink, opened.
-std::unique_ptr<Sink> openSinkFromEnvironment(std::string& error);
+// The sink of RONDISK_AUDIO's value, opened.
+std::unique_ptr<Sink> openSink(std::string_view text, std::string& error);
 
 }  // namespace rd::audio
