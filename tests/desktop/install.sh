@@ -87,11 +87,14 @@ if command -v dpkg-deb >/dev/null && command -v cpack >/dev/null; then
   grep -qx "Exec=/usr/bin/rondisk %u" "$dir/unpacked/usr/share/applications/rondisk.desktop" ||
     fail "the package's menu entry does not start /usr/bin/rondisk"
   # Errors and warnings, and the notes on hardening and stripping that lintian gives as
-  # information only.
+  # information only. A sanitized or fuzzing build has no fortified calls (the sanitizers
+  # take those functions over): there that note is expected.
   command -v lintian >/dev/null || fail "no lintian to check the package (scripts/install-deps installs it)"
   lintian --allow-root -EvIL +pedantic "$deb" >"$dir/lintian.log" 2>&1
   [ $? -le 1 ] || { cat "$dir/lintian.log"; fail "lintian did not run"; }
-  if grep -E '^[EW]: |hardening-|binary-has-unneeded-section' "$dir/lintian.log"; then
+  expected='^$'
+  grep -qE '^RONDISK_(SANITIZE|FUZZ):BOOL=ON$' "$build/CMakeCache.txt" && expected='hardening-no-fortify-functions'
+  if grep -vE "$expected" "$dir/lintian.log" | grep -E '^[EW]: |hardening-|binary-has-unneeded-section'; then
     fail "lintian finds fault with the package"
   fi
   echo "the package is $(basename "$deb")"
