@@ -231,7 +231,7 @@ TEST_F(KernelTest, TheMarkerFileGoesWithItsHolder) {
 // Copies starting and ending at once: a copy may lock a marker file just as its holder
 // removes it, and must not count as a holder then, or two would hold the mutex together.
 TEST_F(KernelTest, OneHolderAtATimeWhileMarkersComeAndGo) {
-  fs::path held = dir_ / "held";  // made by whoever holds the mutex: two at once fail to
+  fs::path held = dir_ / "held";  // made by the holder: a second holder at once cannot
   std::vector<pid_t> children;
   for (int c = 0; c < 4; ++c) {
     pid_t child = fork();
