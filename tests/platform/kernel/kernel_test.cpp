@@ -1,5 +1,6 @@
 // The kernel stand-ins: the Windows-style name space and the instance marker.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,6 +225,68 @@ TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
   CloseHandle(again);
   EXPECT_EQ(CreateMutexA(nullptr, FALSE, "../escape"), nullptr);
+}
+
+// The marker file goes with the handle that took it, or with its process at exit; a
+// process forked from the holder leaves it alone when it ends.
+TEST_F(KernelTest, TheMarkerFileGoesWithItsHolder) {
+  fs::path marker = dir_ / "run" / "rondisk" / "Rondisk3.lock";
+  HANDLE first = CreateMutexA(nullptr, FALSE, "Rondisk3");
+  ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+  EXPECT_TRUE(fs::exists(marker));
+  HANDLE second = CreateMutexA(nullptr, FALSE, "Rondisk3");
+  CloseHandle(second);
+  EXPECT_TRUE(fs::exists(marker)) << "a handle that found it taken removed it";
+  pid_t child = fork();
+  if (child == 0) exit(0);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(fs::exists(marker)) << "a forked child's exit removed its parent's marker";
+  EXPECT_TRUE(takenForAnotherProcess("Rondisk3"));
+  CloseHandle(first);
+  EXPECT_FALSE(fs::exists(marker));
+
+  child = fork();
+  if (child == 0) {
+    CreateMutexA(nullptr, FALSE, "Rondisk3");
+    exit(GetLastError() == ERROR_SUCCESS && fs::exists(marker) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not take the marker";
+  EXPECT_FALSE(fs::exists(marker)) << "a process that ended left its marker";
+}
+
+// Copies starting and ending at once: a copy may lock a marker file just as its holder
+// removes it, and must not count as a holder then, or two would hold the mutex together.
+TEST_F(KernelTest, OneHolderAtATimeWhileMarkersComeAndGo) {
+  fs::path held = dir_ / "held";  // made by the holder: a second holder at once cannot
+  std::vector<pid_t> children;
+  for (int c = 0; c < 4; ++c) {
+    pid_t child = fork();
+    if (child == 0) {
+      int taken = 0;
+      for (int i = 0; i < 10000; ++i) {
+        HANDLE h = CreateMutexA(nullptr, FALSE, "Rondisk3");
+        if (GetLastError() == ERROR_SUCCESS) {
+          if (mkdir(held.c_str(), 0700) != 0) _exit(2);
+          ++taken;
+          sched_yield();  // the others meanwhile open the marker file
+          rmdir(held.c_str());
+        }
+        CloseHandle(h);
+      }
+      _exit(taken > 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "two processes held the mutex at once";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a process never got the mutex";
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "run" / "rondisk" / "Rondisk3.lock"));
 }
 
 }  // namespace

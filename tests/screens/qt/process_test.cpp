@@ -181,7 +181,8 @@ TEST_F(ProgramProcess, ADisplayThatCannotBeUsedIsSaidInOneLine) {
 }
 
 // Without XDG_RUNTIME_DIR, and with the shared fallback folder open to everyone, the
-// copies still find one marker: the second ends at once, and no folder is left per copy.
+// copies still find one marker: the second ends at once, and no folder is left per copy;
+// the marker goes with the first copy.
 TEST_F(ProgramProcess, WithoutARuntimeDirectoryASecondCopyEndsAtOnce) {
   std::string tmp = dir_ + "/tmp";
   ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
@@ -205,6 +206,7 @@ TEST_F(ProgramProcess, WithoutARuntimeDirectoryASecondCopyEndsAtOnce) {
   finish(first, firstErrors);
   EXPECT_EQ(second.code, 0) << second.errors;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/second.png")) << "the second copy ran: " << second.errors;
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "the copy that ended left its marker";
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"rondisk-" + std::to_string(getuid())});
