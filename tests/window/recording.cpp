@@ -23,7 +23,6 @@ const std::map<UINT, const char*> kShown = {
     {WM_KEYDOWN, "WM_KEYDOWN"},
     {WM_KEYUP, "WM_KEYUP"},
     {WM_CHAR, "WM_CHAR"},
-    {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
     {WM_GETDLGCODE, "WM_GETDLGCODE"},
     {DM_GETDEFID, "DM_GETDEFID"},
     {WM_NEXTDLGCTL, "WM_NEXTDLGCTL"},
@@ -33,34 +32,23 @@ const std::map<UINT, const char*> kShown = {
 
 const char* wayName(Way way) {
   switch (way) {
-    case Way::Sent:
-      return "sent";
-    case Way::Posted:
-      return "posted";
-    case Way::DefWindow:
-      return "default";
-    case Way::DefDialog:
-      return "dialog-default";
+    case Way::Sent: return "sent";
+    case Way::Posted: return "posted";
+    case Way::DefWindow: return "default";
+    case Way::DefDialog: return "dialog-default";
   }
   return "?";
 }
 
 std::string keyName(WPARAM key) {
   switch (key) {
-    case VK_TAB:
-      return "VK_TAB";
-    case VK_RETURN:
-      return "VK_RETURN";
-    case VK_ESCAPE:
-      return "VK_ESCAPE";
-    case VK_DOWN:
-      return "VK_DOWN";
-    case VK_UP:
-      return "VK_UP";
-    case VK_SPACE:
-      return "VK_SPACE";
-    case VK_F4:
-      return "VK_F4";
+    case VK_TAB: return "VK_TAB";
+    case VK_RETURN: return "VK_RETURN";
+    case VK_ESCAPE: return "VK_ESCAPE";
+    case VK_DOWN: return "VK_DOWN";
+    case VK_UP: return "VK_UP";
+    case VK_SPACE: return "VK_SPACE";
+    case VK_F4: return "VK_F4";
     default:
       if (key > ' ' && key < 0x7F) return std::string(1, static_cast<char>(key));  // a letter's key, a character
       return std::to_string(key);
@@ -74,48 +62,30 @@ std::string codeName(HWND control, WORD code) {
   std::string kind = cls;
   if (kind == WC_LISTBOX) {
     switch (code) {
-      case LBN_SELCHANGE:
-        return "LBN_SELCHANGE";
-      case LBN_DBLCLK:
-        return "LBN_DBLCLK";
-      case LBN_SETFOCUS:
-        return "LBN_SETFOCUS";
-      case LBN_KILLFOCUS:
-        return "LBN_KILLFOCUS";
-      default:
-        break;
+      case LBN_SELCHANGE: return "LBN_SELCHANGE";
+      case LBN_DBLCLK: return "LBN_DBLCLK";
+      case LBN_SETFOCUS: return "LBN_SETFOCUS";
+      case LBN_KILLFOCUS: return "LBN_KILLFOCUS";
+      default: break;
     }
   } else if (kind == WC_COMBOBOX) {
     switch (code) {
-      case CBN_SELCHANGE:
-        return "CBN_SELCHANGE";
-      case CBN_SETFOCUS:
-        return "CBN_SETFOCUS";
-      case CBN_KILLFOCUS:
-        return "CBN_KILLFOCUS";
-      case CBN_DROPDOWN:
-        return "CBN_DROPDOWN";
-      case CBN_CLOSEUP:
-        return "CBN_CLOSEUP";
-      case CBN_SELENDOK:
-        return "CBN_SELENDOK";
-      case CBN_SELENDCANCEL:
-        return "CBN_SELENDCANCEL";
-      default:
-        break;
+      case CBN_SELCHANGE: return "CBN_SELCHANGE";
+      case CBN_SETFOCUS: return "CBN_SETFOCUS";
+      case CBN_KILLFOCUS: return "CBN_KILLFOCUS";
+      case CBN_DROPDOWN: return "CBN_DROPDOWN";
+      case CBN_CLOSEUP: return "CBN_CLOSEUP";
+      case CBN_SELENDOK: return "CBN_SELENDOK";
+      case CBN_SELENDCANCEL: return "CBN_SELENDCANCEL";
+      default: break;
     }
   } else if (kind == WC_EDIT) {
     switch (code) {
-      case EN_SETFOCUS:
-        return "EN_SETFOCUS";
-      case EN_KILLFOCUS:
-        return "EN_KILLFOCUS";
-      case EN_CHANGE:
-        return "EN_CHANGE";
-      case EN_UPDATE:
-        return "EN_UPDATE";
-      default:
-        break;
+      case EN_SETFOCUS: return "EN_SETFOCUS";
+      case EN_KILLFOCUS: return "EN_KILLFOCUS";
+      case EN_CHANGE: return "EN_CHANGE";
+      case EN_UPDATE: return "EN_UPDATE";
+      default: break;
     }
   } else if (code == BN_CLICKED) {
     return "BN_CLICKED";  // a button's, or the dialog keyboard's for an id without a control
@@ -158,24 +128,14 @@ std::vector<std::string> Recording::lines() {
         line += LOWORD(e.wParam) == WM_LBUTTONDOWN ? " WM_LBUTTONDOWN" : " " + std::to_string(LOWORD(e.wParam));
         break;
       case WM_SETFOCUS:
-      case WM_KILLFOCUS:
-        line += " " + name(reinterpret_cast<HWND>(e.wParam));
-        break;
-      case WM_CAPTURECHANGED:
-        line += " " + name(reinterpret_cast<HWND>(e.lParam));
-        break;
+      case WM_KILLFOCUS: line += " " + name(reinterpret_cast<HWND>(e.wParam)); break;
+      case WM_CAPTURECHANGED: line += " " + name(reinterpret_cast<HWND>(e.lParam)); break;
       case WM_KEYDOWN:
       case WM_KEYUP:
-      case WM_SYSKEYDOWN:
       case WM_CHAR:
-      case WM_GETDLGCODE:
-        line += " " + keyName(e.wParam);
-        break;
-      case WM_ACTIVATE:
-        line += e.wParam ? " active" : " inactive";
-        break;
-      default:
-        break;
+      case WM_GETDLGCODE: line += " " + keyName(e.wParam); break;
+      case WM_ACTIVATE: line += e.wParam ? " active" : " inactive"; break;
+      default: break;
     }
     out.push_back(line);
   }

@@ -1,8 +1,8 @@
 // The message recorder, for tests that pin the order in which the window layer does
 // things: each message sent (SendMessageA), taken from the queue (GetMessageA, or
 // PeekMessageA with PM_REMOVE), or handed to default processing (DefWindowProcA, and
-// DefDlgProcA once the dialog procedure declined it), in the order it happened. Off
-// unless a test starts it; while off each hook costs the test of one flag.
+// DefDlgProcA once the dialog procedure declined it), in the order it happened, on the
+// UI thread. Off unless a test starts it; while off each hook costs the test of one flag.
 #pragma once
 
 #include <vector>
@@ -11,7 +11,7 @@
 
 namespace rd::user::recorder {
 
-enum class Way { Sent, Posted, DefWindow, DefDialog };
+enum class Way { Sent, Posted /* taken from the queue */, DefWindow, DefDialog };
 
 struct Entry {
   Way way;
