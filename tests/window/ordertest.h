@@ -20,26 +20,14 @@ enum : int { kOrderEdit = 10, kOrderList = 11, kOrderCombo = 12, kOrderCheck = 1
 inline const DLGITEMTEMPLATE kOrderItems[] = {
     {kOrderEdit, WC_EDIT, "", 0, 0, 60, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
     {kOrderList, WC_LISTBOX, "", 0, 14, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 0},
-    {kOrderCombo, WC_COMBOBOX, "", 0, 56, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 0,
-     0},
+    {kOrderCombo, WC_COMBOBOX, "", 0, 56, 60, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 0, 0},
     {kOrderCheck, WC_BUTTON, "&Check", 70, 0, 40, 10, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0},
     {kOrderPush, WC_BUTTON, "&Push", 70, 14, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
     {IDOK, WC_BUTTON, "OK", 70, 56, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0},
     {IDCANCEL, WC_BUTTON, "Cancel", 70, 72, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
 };
-inline const DLGTEMPLATE kOrderDialog = {1,
-                                         "dlg",
-                                         "Order",
-                                         0,
-                                         0,
-                                         120,
-                                         100,
-                                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                                         0,
-                                         "MS Sans Serif",
-                                         8,
-                                         kOrderItems,
-                                         static_cast<int>(std::size(kOrderItems))};
+inline const DLGTEMPLATE kOrderDialog = {1, "dlg", "Order", 0, 0, 120, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                                         0, "MS Sans Serif", 8, kOrderItems, static_cast<int>(std::size(kOrderItems))};
 
 inline INT_PTR takeCommands(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG || msg == WM_COMMAND; }
 
@@ -85,8 +73,8 @@ inline Step disable(int id) {
 // gives for it.
 struct OrderRow {
   const char* what;
-  int focus;  // a control id, or 0 for the dialog's own first choice
-  std::vector<std::function<void(HWND dialog)>> steps;
+  int focus;  // a control id
+  std::vector<Step> steps;
   std::vector<std::string> expected;
 };
 
@@ -105,7 +93,7 @@ class OrderTest : public WindowTest {
     SendMessageA(item(kOrderCombo), CB_SETCURSEL, 0, 0);
     std::map<HWND, std::string> names = {{dlg_, "dlg"}};
     for (const auto& [id, name] : kNames) names[item(id)] = name;
-    if (row.focus) SetFocus(item(row.focus));
+    SetFocus(item(row.focus));
     pump();
     Recording recording(names);
     for (const auto& step : row.steps) {
