@@ -1,9 +1,11 @@
-// The class library on the platform: data exchange, modal runs, message routing.
+// The class library on the platform: data exchange, modal runs, message routing,
+// temporary objects.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "afx/afxwin.h"
+#include "afx/temporaries.h"
 #include "support/windowtest.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/input.h"
@@ -56,7 +58,11 @@ class CExchangeDlg : public CDialog {
     log.push_back("OnCommand " + std::to_string(LOWORD(wParam)));
     return CDialog::OnCommand(wParam, lParam);
   }
-  void OnButton() { log.push_back("OnButton"); }
+  std::function<void()> onButton;  // what the button's handler does besides its line
+  void OnButton() {
+    log.push_back("OnButton");
+    if (onButton) onButton();
+  }
   void OnChangeEdit() { log.push_back("OnChangeEdit"); }
   DECLARE_MESSAGE_MAP()
 };
@@ -214,6 +220,80 @@ TEST_F(AfxTest, DoModalDisablesTheOwnerAndDestroysTheWindowAfterwards) {
   MSG msg;
   ASSERT_TRUE(::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+TEST_F(AfxTest, AHandlersTemporariesOutliveOtherLookupsAndNestedLoops) {
+  CExchangeDlg dlg;
+  dialog_ = &dlg;
+  // Far more device contexts than a handler meets, so that a freed object's memory
+  // would be taken again by another.
+  std::vector<HDC> dcs;
+  for (int i = 0; i < 200; ++i) dcs.push_back(::CreateCompatibleDC(nullptr));
+  dlg.onButton = [&] {
+    CDC* heldDc = CDC::FromHandle(dcs[0]);
+    CWnd* heldEdit = dlg.GetDlgItem(kEdit);
+    CMenu* heldMenu = dlg.GetSystemMenu(FALSE);
+    int heldIntact = 0;
+    for (HDC dc : dcs) heldIntact += CDC::FromHandle(dc) && heldDc->m_hDC == dcs[0];
+    EXPECT_EQ(heldIntact, 200);
+    CExchangeDlg inner;
+    screen_.steps.push_front([&] { scripted::key(inner.m_hWnd, VK_ESCAPE); });
+    EXPECT_EQ(inner.DoModal(), IDCANCEL);  // its loop goes idle while this handler runs
+    EXPECT_EQ(CDC::FromHandle(dcs[0]), heldDc);
+    EXPECT_EQ(heldDc->m_hDC, dcs[0]);
+    EXPECT_EQ(dlg.GetDlgItem(kEdit), heldEdit);
+    EXPECT_EQ(dlg.GetSystemMenu(FALSE), heldMenu);
+  };
+  then([&](CExchangeDlg& d) { rd::input::click(::GetDlgItem(d.m_hWnd, kButton)); });
+  then([&](CExchangeDlg& d) { scripted::key(d.m_hWnd, VK_ESCAPE); });
+  dlg.DoModal();
+  EXPECT_NE(std::find(dlg.log.begin(), dlg.log.end(), "OnButton"), dlg.log.end());
+  for (HDC dc : dcs) ::DeleteDC(dc);
+}
+
+TEST_F(AfxTest, TheModalLoopFreesTemporariesWhenIdle) {
+  CExchangeDlg dlg;
+  dialog_ = &dlg;
+  int markSeenBeforeIdle = 0, markSeenAfterIdle = -1;
+  then([&](CExchangeDlg& d) {
+    d.GetDlgItem(kEdit)->m_nModalResult = 7;  // marks the temporary object
+    markSeenBeforeIdle = d.GetDlgItem(kEdit)->m_nModalResult;
+    d.PostMessage(WM_NULL);
+  });
+  then([&](CExchangeDlg& d) {
+    markSeenAfterIdle = d.GetDlgItem(kEdit)->m_nModalResult;  // a new object
+    scripted::key(d.m_hWnd, VK_ESCAPE);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(markSeenBeforeIdle, 7);
+  EXPECT_EQ(markSeenAfterIdle, 0);
+}
+
+TEST(TemporaryMapTest, ObjectsLiveUntilTheIdleTimeOutsideEveryHandler) {
+  static int made = 0, freed = 0;
+  struct Probe {
+    Probe() { ++made; }
+    ~Probe() { ++freed; }
+  };
+  afx::TemporaryMap<int, Probe> map;
+  auto make = [] { return std::make_unique<Probe>(); };
+  Probe* first = map.get(1, make);
+  EXPECT_EQ(map.get(1, make), first);
+  map.get(2, make);
+  EXPECT_EQ(made, 2);
+  {
+    afx::HandlerScope outer;
+    {
+      afx::HandlerScope inner;
+      afx::freeTemporaries();
+    }
+    afx::freeTemporaries();
+    EXPECT_EQ(freed, 0);
+  }
+  afx::freeTemporaries();
+  EXPECT_EQ(freed, 2);
+  map.get(1, make);
+  EXPECT_EQ(made, 3);
 }
 
 TEST(CStringTest, TheLibrarysOperations) {

@@ -4,6 +4,7 @@
 #include "platform/base/letters.h"
 #include "platform/base/trace.h"
 #include "platform/user/internal.h"
+#include "platform/user/recorder.h"
 
 namespace rd::user {
 namespace {
@@ -271,6 +272,7 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == WM_INITDIALOG) return FALSE;
   }
+  recorder::note(recorder::Way::DefDialog, hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CLOSE:
       PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

@@ -1,3 +1,4 @@
+// lstrlenA, lstrcmpiA, lstrcpynA: the kernel's string functions, NULL taken as empty.
 #include <strings.h>
 
 #include <cstring>
