@@ -23,16 +23,18 @@
 namespace {
 
 // A screen nobody looks at. Waiting, it lets the test act, then moves the manual clock on
-// to the next alarm, or waits for the playback thread to wake it.
+// to the next alarm, or waits for the playback thread to wake it. After an act the clock
+// stays until the program has taken what the user did: a step would let the playback
+// thread write on meanwhile.
 class TestScreen final : public rd::Screen {
  public:
-  TestScreen(rd::ManualClock& clock, std::function<void(HWND player)> onIdle) : clock_(clock), onIdle_(std::move(onIdle)) {}
+  TestScreen(rd::ManualClock& clock, std::function<bool(HWND player)> onIdle) : clock_(clock), onIdle_(std::move(onIdle)) {}
 
   void changed(HWND window, rd::Change what) override {
     if (what == rd::Change::Created && !player_) player_ = window;  // the program's first window
   }
   void wait(std::optional<rd::Millis> deadline) override {
-    if (player_) onIdle_(player_);
+    if (player_ && onIdle_(player_)) return;
     if (deadline) {
       clock_.stepTowards(*deadline);
       return;
@@ -57,7 +59,7 @@ class TestScreen final : public rd::Screen {
 
  private:
   rd::ManualClock& clock_;
-  std::function<void(HWND)> onIdle_;
+  std::function<bool(HWND)> onIdle_;
   HWND player_ = nullptr;
   std::mutex mutex_;
   std::condition_variable woken_;
@@ -96,10 +98,10 @@ TEST(ProgramOnImage, PlaysTrackTwoToItsEndThenTrackThree) {
   bool clicked = false;
   TestScreen screen(clock, [&](HWND player) {
     // Two seconds into track 3, the user switches the player off.
-    if (!clicked && drive->playing() && drive->position() >= track3 + 150) {
-      clicked = true;
-      EXPECT_TRUE(rd::input::click(GetDlgItem(player, IDC_OFF)));
-    }
+    if (clicked || !drive->playing() || drive->position() < track3 + 150) return false;
+    clicked = true;
+    EXPECT_TRUE(rd::input::click(GetDlgItem(player, IDC_OFF)));
+    return true;
   });
   rd::setScreen(&screen);
   rd::mci::setDrive(drive);
