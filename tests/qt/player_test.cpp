@@ -153,6 +153,31 @@ TEST(Player, TheClientAreaIs365By47AndTheTrackListsScrollBarShowsTwoArrows) {
   });
 }
 
+// Started with a track file, the track list shows that track's line, highlighted, as the
+// platform scrolled it into view before the list had its size.
+TEST(Player, AStartWithATrackFileShowsItsLine) {
+  Session session;
+  session.commandLine("D:\\Track05.cda");
+  session.run({
+      until([] { return activeIs("player") && rd::qt::widgetOf(windowNamed("player"))->isVisible(); }, "the player shows"),
+      act([] {
+        HWND list = control("player", IDC_TRACKLIST);
+        ASSERT_EQ(rd::user::selectedLine(list), 4);
+        ASSERT_EQ(rd::user::topLine(list), 4);
+        auto* view = static_cast<QAbstractScrollArea*>(input("player", IDC_TRACKLIST));
+        EXPECT_EQ(view->verticalScrollBar()->value(), 4);
+        QImage picture = view->viewport()->grab().toImage();
+        savePicture(picture, "tracklist-track5");
+        EXPECT_GT(countColor(picture, picture.rect(), view->palette().color(QPalette::Highlight)), 0)
+            << "the selected line shows";
+        QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
+      }),
+  });
+  bool five = false;
+  for (const auto& e : session.events()) five |= e.rfind("mci play", 0) == 0 && e.find(" from 5:00:00:00") != std::string::npos;
+  EXPECT_TRUE(five) << "track 5 plays";
+}
+
 // Another disc in the drive, cdplayer.ini as it was: the media controls give the new
 // disc's album and artist, or none for a disc the catalogue does not know.
 TEST(Player, TheMediaControlsFollowADiscChange) {
