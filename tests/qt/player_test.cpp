@@ -159,7 +159,9 @@ TEST(Player, TheClientAreaIs365By47AndTheTrackListsScrollBarShowsTwoArrows) {
 TEST(Player, TheButtonPicturesLeaveTheEdgesWhole) {
   Session session;
   std::vector<QImage> with, bare;  // up, then pushed in
-  auto grab = [](std::vector<QImage>& into) { into.push_back(rd::qt::inputWidgetOf(control("player", IDC_PLAY))->grab().toImage()); };
+  auto grab = [](std::vector<QImage>& into) {
+    into.push_back(rd::qt::inputWidgetOf(control("player", IDC_PLAY))->grab().toImage());
+  };
   auto push = [](bool in) { SendMessageA(control("player", IDC_PLAY), BM_SETSTATE, in, 0); };
   HBITMAP picture = nullptr;
   session.run({
@@ -202,7 +204,8 @@ TEST(Player, TheButtonPicturesLeaveTheEdgesWhole) {
   QRect motif;
   for (int y = 0; y < with[0].height(); ++y)
     for (int x = 0; x < with[0].width(); ++x)
-      if (QColor c = with[0].pixelColor(x, y); c.green() > 100 && c.red() < 100 && c.blue() < 100) motif |= QRect(x, y, 1, 1);
+      if (QColor c = with[0].pixelColor(x, y); c.green() > 100 && c.red() < 100 && c.blue() < 100)
+        motif |= QRect(x, y, 1, 1);
   ASSERT_FALSE(motif.isNull());
   QPoint off = motif.center() - with[0].rect().center();
   EXPECT_LE(std::abs(off.y()), 2) << "the motif stands at " << motif.y() << " to " << motif.bottom();
@@ -229,7 +232,8 @@ TEST(Player, AStartWithATrackFileShowsItsLine) {
       }),
   });
   bool five = false;
-  for (const auto& e : session.events()) five |= e.rfind("mci play", 0) == 0 && e.find(" from 5:00:00:00") != std::string::npos;
+  for (const auto& e : session.events())
+    five |= e.rfind("mci play", 0) == 0 && e.find(" from 5:00:00:00") != std::string::npos;
   EXPECT_TRUE(five) << "track 5 plays";
 }
 

@@ -206,7 +206,7 @@ TEST_F(ControlsTest, ListSelectionsScrollIntoViewAndTheTopIndexStaysWhereItIsPut
     SendMessageA(item(kCombo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   }
   auto list = [&](UINT msg, WPARAM wParam, LPARAM lParam = 0) { SendMessageA(item(kList), msg, wParam, lParam); };
-  auto text = [](const char* t) { return reinterpret_cast<LPARAM>(t); };
+  auto find = [&](const char* t) { list(LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(t)); };
   struct Case {
     const char* what;
     std::function<void()> act;
@@ -217,10 +217,10 @@ TEST_F(ControlsTest, ListSelectionsScrollIntoViewAndTheTopIndexStaysWhereItIsPut
       {"LB_SETCURSEL of a line shown", [&] { list(LB_SETCURSEL, 14); }, 14, 12},
       {"LB_SETTOPINDEX away from the selection", [&] { list(LB_SETTOPINDEX, 0); }, 14, 0},
       {"LB_SETCURSEL of the line selected already", [&] { list(LB_SETCURSEL, 14); }, 14, 14},
-      {"LB_SELECTSTRING above the lines shown", [&] { list(LB_SELECTSTRING, static_cast<WPARAM>(-1), text("track 3")); }, 2, 2},
+      {"LB_SELECTSTRING above the lines shown", [&] { find("track 3"); }, 2, 2},
       {"LB_SETTOPINDEX below the selection", [&] { list(LB_SETTOPINDEX, 15); }, 2, 15},
-      {"LB_SELECTSTRING of the line selected already", [&] { list(LB_SELECTSTRING, static_cast<WPARAM>(-1), text("Track 3")); }, 2, 2},
-      {"LB_SELECTSTRING that finds nothing", [&] { list(LB_SETTOPINDEX, 9); list(LB_SELECTSTRING, static_cast<WPARAM>(-1), text("Disc")); }, 2, 9},
+      {"LB_SELECTSTRING of the line selected already", [&] { find("Track 3"); }, 2, 2},
+      {"LB_SELECTSTRING that finds nothing", [&] { list(LB_SETTOPINDEX, 9); find("Disc"); }, 2, 9},
   };
   for (const auto& c : cases) {
     c.act();
@@ -229,11 +229,12 @@ TEST_F(ControlsTest, ListSelectionsScrollIntoViewAndTheTopIndexStaysWhereItIsPut
   }
 
   HWND combo = item(kCombo);
-  SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), text("Track 9"));
+  SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Track 9"));
   int selected = rd::user::selectedLine(combo);
   SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
   int top = rd::user::topLine(combo);
-  EXPECT_TRUE(selected >= top && selected < top + 3) << "dropped with " << selected << " selected, " << top << " at the top";
+  EXPECT_TRUE(selected >= top && selected < top + 3)
+      << "dropped with " << selected << " selected, " << top << " at the top";
   SendMessageA(combo, CB_SETCURSEL, 0, 0);
   EXPECT_EQ(rd::user::topLine(combo), 0) << "a selection while dropped";
   SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);

@@ -51,17 +51,15 @@ class GroupBoxView final : public QWidget {
 // whole; pushed in, the picture moves as Windows moves it.
 class PushButton final : public QPushButton {
  public:
+  // The picture (none: the text), greyed when the button is disabled.
   void setPicture(const QImage& picture, bool enabled) {
-    QPixmap shown;
-    if (!picture.isNull()) {
-      QPixmap pixmap = QPixmap::fromImage(picture);
-      shown = enabled ? pixmap : QIcon(pixmap).pixmap(pixmap.size(), QIcon::Disabled);
-    }
-    if (shown.toImage() == shown_.toImage()) return;
-    shown_ = shown;
+    if (picture == picture_ && enabled == enabled_) return;
+    picture_ = picture;
+    enabled_ = enabled;
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    shown_ = enabled || pixmap.isNull() ? pixmap : QIcon(pixmap).pixmap(pixmap.size(), QIcon::Disabled);
     update();
   }
-  bool hasPicture() const { return !shown_.isNull(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -95,6 +93,8 @@ class PushButton final : public QPushButton {
   }
 
  private:
+  QImage picture_;
+  bool enabled_ = true;
   QPixmap shown_;
 };
 
@@ -153,11 +153,10 @@ class ButtonHost final : public ControlHost {
     }
     QImage picture = (w.style & BS_BITMAP) ? bitmapImage(rd::user::buttonImage(w.handle)) : QImage();
     if (push_) push_->setPicture(picture, platformEnabled());
-    if (push_ && push_->hasPicture()) {
+    if (!picture.isNull()) {
       if (button_->text() != QString()) button_->setText(QString());
-    } else if (!picture.isNull()) {
-      if (button_->text() != QString()) button_->setText(QString());
-      if (picture != shown_) {
+      // A push button draws its picture itself; the other kinds show it as their icon.
+      if (!push_ && picture != shown_) {
         shown_ = picture;
         button_->setIcon(QIcon(QPixmap::fromImage(picture)));
         button_->setIconSize(picture.size());
