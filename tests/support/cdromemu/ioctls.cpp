@@ -196,19 +196,19 @@ int driveIoctl(Drive& drive, unsigned long request, void* arg) {
       name = "CDROMEJECT";
       // The kernel ejects only for the one descriptor open on the drive.
       if (openCount(drive) > 1) {
-        log(drive, "eject refused=busy");
+        log(drive, "tray eject refused=busy");
         result = fail(EBUSY);
         break;
       }
       Sense sense = drive.eject();
-      log(drive, sense ? "eject refused" : "eject");
+      log(drive, sense ? "tray eject refused" : "tray eject");
       if (sense) result = fail(EBUSY);
       break;
     }
     case CDROMCLOSETRAY:
       name = "CDROMCLOSETRAY";
       drive.closeTray();
-      log(drive, "close");
+      log(drive, "tray close");
       break;
     case CDROM_LOCKDOOR:
       name = "CDROM_LOCKDOOR " + std::to_string(number);

@@ -92,7 +92,7 @@ bool openDrive(const char* path, int flags, int& fd) {
   // Without O_NONBLOCK the kernel closes an open tray, then refuses a drive without a disc.
   if (!(flags & O_NONBLOCK) && drive->trayOpen()) {
     drive->closeTray();
-    log(*drive, "close auto");
+    log(*drive, "tray close auto");
   }
   if (!(flags & O_NONBLOCK) && !drive->disc()) {
     errno = ENOMEDIUM;
@@ -176,7 +176,7 @@ int close(int fd) {
   {
     std::lock_guard lock(mutex());
     if (Drive* drive = driveOf(fd)) {
-      log(*drive, "close-fd");
+      log(*drive, "close fd");
       closed(fd);
     }
   }

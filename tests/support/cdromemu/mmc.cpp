@@ -308,10 +308,10 @@ Sense runMmc(Drive& drive, const std::uint8_t* cdb, unsigned cdbLength, std::uin
       bool loadEject = cdb[4] & 0x02, start = cdb[4] & 0x01;
       if (loadEject && !start) {
         sense = drive.eject();
-        log(drive, sense ? "eject refused" : "eject");
+        log(drive, sense ? "tray eject refused" : "tray eject");
       } else if (loadEject) {
         drive.closeTray();
-        log(drive, "close");
+        log(drive, "tray close");
       }
       break;
     }

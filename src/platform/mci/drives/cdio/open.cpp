@@ -20,6 +20,8 @@ std::string systemDrivePath() {
   return path;
 }
 
+std::string permissionProblem(const std::string& path) { return Handle::permissionProblem(path); }
+
 std::shared_ptr<CdioDrive> openDemoDrive(std::string& error) {
   auto cue = demo::ensureImage(error);
   if (!cue) return nullptr;

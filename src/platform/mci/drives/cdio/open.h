@@ -13,6 +13,9 @@ namespace rd::mci::cdio {
 // table of contents that makes sense); empty when there is none.
 std::string systemDrivePath();
 
+// What to tell a user who may not open the device `path`; empty when that is not the problem.
+std::string permissionProblem(const std::string& path);
+
 // The demo disc: its image in the cache directory, written on first use. It plays into
 // the null sink, saying so once, when the sound device cannot be opened.
 std::shared_ptr<CdioDrive> openDemoDrive(std::string& error);

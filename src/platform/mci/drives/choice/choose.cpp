@@ -35,7 +35,9 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
       choice.drive = std::move(drive);
       return choice;
     }
-    choice.problem = named + ": " + error;
+    // A drive closed to this user says so in the user's words first.
+    std::string denied = cdio::permissionProblem(wanted);
+    choice.problem = denied.empty() ? named + ": " + error : denied;
   } else if (wanted.empty()) {
     std::string system = cdio::systemDrivePath();
     if (!system.empty()) {
