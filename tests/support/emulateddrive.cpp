@@ -1,5 +1,7 @@
 #include "support/emulateddrive.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,16 +9,17 @@
 #include <cstdlib>
 #include <fstream>
 
-EmulatedDrives::EmulatedDrives(const std::filesystem::path& dir) : control_(dir / "drives"), log_(dir / "drives.log") {
+EmulatedDrives::EmulatedDrives() {
+  const char* control = std::getenv("CDROMEMU_CONTROL");
+  const char* log = std::getenv("CDROMEMU_LOG");
+  if (!control || !log) ADD_FAILURE() << "the emulated drive's files are not set: start the test with preloadEmulator";
+  control_ = control ? control : "/nonexistent/drives";
+  log_ = log ? log : "/nonexistent/drives.log";
   set({});
-  setenv("CDROMEMU_CONTROL", control_.c_str(), 1);
-  setenv("CDROMEMU_LOG", log_.c_str(), 1);
+  std::ofstream(log_, std::ios::trunc);
 }
 
-EmulatedDrives::~EmulatedDrives() {
-  unsetenv("CDROMEMU_CONTROL");
-  unsetenv("CDROMEMU_LOG");
-}
+EmulatedDrives::~EmulatedDrives() { set({}); }
 
 void EmulatedDrives::set(const std::vector<std::string>& lines) {
   std::filesystem::path next = control_.string() + ".new";
@@ -56,9 +59,28 @@ long valueOf(const std::string& line, const std::string& name) {
   return std::strtol(line.c_str() + at + name.size() + 2, nullptr, 10);
 }
 
+namespace {
+std::string folder;  // the emulator's files, removed at the exit
+void removeFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+}  // namespace
+
 void preloadEmulator(const char* emulator, char** argv) {
-  if (std::getenv("CDROMEMU_PRELOADED")) return;
-  setenv("CDROMEMU_PRELOADED", "1", 1);
+  if (const char* dir = std::getenv("CDROMEMU_PRELOADED")) {
+    folder = dir;
+    std::atexit(removeFolder);
+    return;
+  }
+  char dir[] = "/tmp/cdromemu-XXXXXX";
+  if (!mkdtemp(dir)) {
+    std::perror("no folder for the emulated drive");
+    std::exit(1);
+  }
+  setenv("CDROMEMU_PRELOADED", dir, 1);
+  setenv("CDROMEMU_CONTROL", (std::string(dir) + "/drives").c_str(), 1);
+  setenv("CDROMEMU_LOG", (std::string(dir) + "/drives.log").c_str(), 1);
   std::string preload = emulator;
   if (const char* old = std::getenv("LD_PRELOAD"); old && *old) preload += std::string(":") + old;
   setenv("LD_PRELOAD", preload.c_str(), 1);

@@ -1,7 +1,7 @@
 // The tests' side of the emulated CD drives (support/cdromemu, preloaded into the test's
 // process with LD_PRELOAD): the control file that sets each drive's disc, tray and faults,
-// and the log of what the drives were asked. One object per test; it points the
-// emulator at files in `dir` for its lifetime.
+// and the log of what the drives were asked. The files are the process's, named as it
+// starts (preloadEmulator); one object per test starts them empty and has no drive left.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 class EmulatedDrives {
  public:
-  explicit EmulatedDrives(const std::filesystem::path& dir);
+  EmulatedDrives();
   ~EmulatedDrives();
   EmulatedDrives(const EmulatedDrives&) = delete;
   EmulatedDrives& operator=(const EmulatedDrives&) = delete;
@@ -36,5 +36,6 @@ class EmulatedDrives {
 long valueOf(const std::string& line, const std::string& name);
 
 // Called first in main(): starts the test program again with the emulator preloaded (at
-// `emulator`, and past the sanitizer's check that its runtime comes first), unless it is.
+// `emulator`, and past the sanitizer's check that its runtime comes first) and its files
+// in a fresh folder, removed at the exit, unless it is.
 void preloadEmulator(const char* emulator, char** argv);

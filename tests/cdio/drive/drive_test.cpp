@@ -46,7 +46,7 @@ class DriveTest : public CdioTest {
   // Lets the drive look at its disc again (it looks at most once a second).
   void later() { pump.clock()->set(pump.clock()->now() + 1000); }
 
-  EmulatedDrives drives{dir.path()};
+  EmulatedDrives drives;
   cdiotest::Image image;
 };
 
@@ -281,10 +281,50 @@ TEST_F(DriveTest, ADriveClosedToTheUserSaysWhatToDo) {
   EXPECT_EQ(error, words);
 
   setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  setenv("RONDISK_AUDIO", "null", 1);  // the demo disc opens its sink at once
   setenv("RONDISK_DRIVE", kDevice, 1);
   rd::mci::DriveChoice choice = rd::mci::chooseDrive();
   unsetenv("RONDISK_DRIVE");
+  unsetenv("RONDISK_AUDIO");
   unsetenv("XDG_CACHE_HOME");
   EXPECT_EQ(choice.problem, words) << "the user's words first, the system's after";
   EXPECT_EQ(choice.description.rfind("the demo disc", 0), 0u) << choice.description;
+}
+
+TEST_F(DriveTest, WithoutRondiskDriveTheDriveWithAnAudioDiscIsChosen) {
+  auto data = cdiotest::writeImage(dir.path(), "data", {{{600, false}}});
+  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  setenv("RONDISK_AUDIO", "null", 1);
+  unsetenv("RONDISK_DRIVE");
+  const std::string audio = "disc " + image.sheet.string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> drives;
+    std::string chosen;  // empty: the demo disc
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"the second of two holds the disc", {"/dev/sr0 disc none", "/dev/sr1 " + audio}, "/dev/sr1", ""},
+      {"the first holds data, the second audio", {"/dev/sr0 disc " + data.sheet.string(), "/dev/sr1 " + audio},
+       "/dev/sr1", ""},
+      {"both empty: the first", {"/dev/sr0 disc none", "/dev/sr1 disc none"}, "/dev/sr0", ""},
+      {"the first is closed to the user", {"/dev/sr0 denied yes", "/dev/sr1 disc none"}, "/dev/sr1", ""},
+      {"the only one is closed to the user", {"/dev/sr0 " + audio, "/dev/sr0 denied yes"}, "",
+       "No permission to read the CD drive /dev/sr0: is the user in the cdrom group? (Permission denied)"},
+      {"no drive at all", {}, "", "no CD drive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drives.set(c.drives);
+    rd::mci::DriveChoice choice = rd::mci::chooseDrive();
+    auto drive = std::dynamic_pointer_cast<rd::mci::CdioDrive>(choice.drive);
+    ASSERT_TRUE(drive);
+    if (c.chosen.empty())
+      EXPECT_EQ(choice.description.rfind("the demo disc", 0), 0u) << choice.description;
+    else
+      EXPECT_EQ(drive->path(), c.chosen);
+    EXPECT_EQ(choice.problem, c.problem);
+  }
+  unsetenv("RONDISK_AUDIO");
+  unsetenv("XDG_CACHE_HOME");
 }

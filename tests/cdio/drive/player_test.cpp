@@ -57,7 +57,7 @@ class PlayerOnDrive : public ::testing::Test {
 
   cdiotest::TempDir dir;
   std::filesystem::path wav = dir / "out.wav";
-  EmulatedDrives drives{dir.path()};
+  EmulatedDrives drives;
   rd::ManualClock* clock = nullptr;
 };
 

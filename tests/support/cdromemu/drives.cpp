@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -20,6 +21,7 @@ struct State {
   std::string lastText;
   std::map<std::string, std::string> lastSettings;  // "<device> <setting>" -> value
   std::vector<std::unique_ptr<Drive>> drives;
+  std::set<std::string> named;  // the drives the control file names now
   std::map<int, Drive*> fds;
   std::map<int, off_t> offsets;
 };
@@ -30,9 +32,9 @@ State& state() {
 }
 
 std::string readControl() {
-  const char* file = std::getenv("CDROMEMU_CONTROL");
-  if (!file || !*file) return {};
-  int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, file, O_RDONLY | O_CLOEXEC));
+  const std::string& file = controlFile();
+  if (file.empty()) return {};
+  int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd < 0) return {};
   std::string text;
   char buffer[4096];
@@ -108,9 +110,33 @@ void refresh(State& s) {
             setting == "disc" ? "none" : setting == "tray" ? "closed" : setting == "slow" ? "0" : "");
     }
   s.lastSettings = std::move(settings);
+  s.named.clear();
+  for (const std::string& key : order) s.named.insert(key.substr(0, key.find(' ')));
+}
+
+const std::string& fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return *new std::string(value ? value : "");  // kept for the process's life
 }
 
 }  // namespace
+
+// Read once, at the first request or as the library loads, whichever comes first: the
+// environment may change later under a thread that reads it.
+const std::string& controlFile() {
+  static const std::string& file = fromEnvironment("CDROMEMU_CONTROL");
+  return file;
+}
+
+const std::string& logPath() {
+  static const std::string& file = fromEnvironment("CDROMEMU_LOG");
+  return file;
+}
+
+__attribute__((constructor)) static void readEnvironment() {
+  controlFile();
+  logPath();
+}
 
 std::recursive_mutex& mutex() {
   static auto* m = new std::recursive_mutex;
@@ -122,6 +148,7 @@ Drive* driveAt(const char* path) {
   if (!path || std::strncmp(path, "/dev/", 5) != 0) return nullptr;
   State& s = state();
   refresh(s);
+  if (!s.named.count(path)) return nullptr;
   for (auto& d : s.drives)
     if (d->path() == path) return d.get();
   return nullptr;
@@ -155,7 +182,8 @@ std::vector<std::string> drivePaths() {
   State& s = state();
   refresh(s);
   std::vector<std::string> paths;
-  for (auto& d : s.drives) paths.push_back(d->path());
+  for (auto& d : s.drives)
+    if (s.named.count(d->path())) paths.push_back(d->path());
   return paths;
 }
 

@@ -3,7 +3,7 @@
 // at every request, and a setting takes effect when its line changes, so that what the
 // program did meanwhile (an eject) stays until the test says otherwise.
 //
-// Control lines, "<device> <setting> <value>":
+// A drive is there while a line names it. Control lines, "<device> <setting> <value>":
 //   disc PATH.cue | none     the disc in the drive (a change is a disc changed by hand)
 //   tray open | closed       the tray as a hand at the drive leaves it
 //   lock on | off            another program holds the door locked: eject is refused
@@ -23,6 +23,10 @@
 #include "drive.h"
 
 namespace cdromemu {
+
+// The files CDROMEMU_CONTROL and CDROMEMU_LOG named when the library was loaded.
+const std::string& controlFile();
+const std::string& logPath();
 
 // Held around every request: the playback thread and the UI thread both ask.
 std::recursive_mutex& mutex();

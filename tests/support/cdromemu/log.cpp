@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "drive.h"
+#include "drives.h"
 
 namespace cdromemu {
 
@@ -18,9 +19,9 @@ void log(const Drive& drive, const std::string& line) {
     int was;
     ~Restore() { value = was; }
   } restore{errno, saved};
-  const char* file = std::getenv("CDROMEMU_LOG");
-  if (!file || !*file) return;
-  int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  const std::string& file = logPath();
+  if (file.empty()) return;
+  int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
   if (fd < 0) return;
   std::string text = drive.path() + " " + line + "\n";
   // One write per line: lines of several threads and processes do not mix.

@@ -1,5 +1,5 @@
 // What the drives were asked, one line per request, appended to the file CDROMEMU_LOG
-// names: "<device> <request> [name=value ...]". The tests read it.
+// named at the start: "<device> <request> [name=value ...]". The tests read it.
 #pragma once
 
 #include <string>

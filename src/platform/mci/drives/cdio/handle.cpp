@@ -184,13 +184,13 @@ std::string Handle::permissionProblem(const std::string& path) {
          ")";
 }
 
-std::string Handle::defaultDevice() {
+std::vector<std::string> Handle::devices() {
   routeCdioMessages();
-  char* device = cdio_get_default_device(nullptr);
-  if (!device) return {};
-  std::string path(device);
-  cdio_free(device);
-  return path;
+  std::vector<std::string> paths;
+  char** found = cdio_get_devices(DRIVER_DEVICE);
+  for (char** d = found; d && *d; ++d) paths.push_back(*d);
+  cdio_free_device_list(found);
+  return paths;
 }
 
 }  // namespace rd::mci::cdio

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/mci/drive.h"
 
@@ -50,8 +51,8 @@ class Handle {
   static std::string closeTray(const std::string& path);
   // When `path` is a device this user may not open, what to tell the user, else empty.
   static std::string permissionProblem(const std::string& path);
-  // libcdio's default CD drive, or empty.
-  static std::string defaultDevice();
+  // The CD drives libcdio finds on this system, in its order.
+  static std::vector<std::string> devices();
 
  private:
   Handle(std::string path, void* cdio);
