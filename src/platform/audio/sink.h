@@ -31,6 +31,11 @@ class Sink {
                      std::string& error) = 0;
   // Sample frames written but not heard yet.
   virtual std::int64_t queuedFrames() { return 0; }
+  // Waits `millis` at most, less when `cancel` turns true and wake() is called.
+  virtual void rest(int millis, const std::atomic<bool>& cancel) {
+    (void)millis;
+    (void)cancel;
+  }
   // Waits until every written sample has been heard and then stops the stream; returns at
   // once, the stream still running, when `cancel` turns true and wake() is called.
   virtual void drain(const std::atomic<bool>& cancel) { (void)cancel; }

@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -16,13 +17,14 @@
 namespace rd::audio {
 namespace {
 
-// The buffer: what a play that follows has to start in without a gap, and what a stop
-// would leave to be heard if it did not drop it.
-constexpr unsigned kLatencyMicros = 200000;
+// The buffer, in periods the writer and a sound server behind the device wake for: twice a
+// second. A stop drops it, and the end of a play is reported while it still sounds.
+constexpr unsigned kBufferMicros = 1500000;
+constexpr unsigned kPeriodMicros = 500000;
 // The stream starts with the first chunk a play writes rather than with a full buffer.
 constexpr snd_pcm_uframes_t kStartFrames = 1;
 // A wait that nothing ends looks at the stream again after this long.
-constexpr int kLongestWaitMillis = 500;
+constexpr int kLongestWaitMillis = 1000;
 
 void alsaMessage(const char* file, int line, const char* function, int err, const char* fmt, ...) {
   (void)file;
@@ -42,12 +44,12 @@ void routeAlsaMessages() {
   std::call_once(once, [] { snd_lib_error_set_handler(alsaMessage); });
 }
 
-// CD audio in a buffer of two periods: the writer, and a sound server behind the device,
+// CD audio in a buffer of three periods: the writer, and a sound server behind the device,
 // wake once a period, and the stream starts with the first samples written.
 int setUp(snd_pcm_t* pcm) {
   snd_pcm_hw_params_t* hw = nullptr;
   snd_pcm_hw_params_alloca(&hw);
-  unsigned buffer = kLatencyMicros, period = kLatencyMicros / 2;
+  unsigned buffer = kBufferMicros, period = kPeriodMicros;
   int rc = 0;
   if ((rc = snd_pcm_hw_params_any(pcm, hw)) < 0 ||
       (rc = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
@@ -136,7 +138,9 @@ class AlsaSink final : public Sink {
     return delay;
   }
 
-  // By the delay rather than snd_pcm_drain, which not every plugin offers without blocking.
+  // By the delay while a play may still follow and carry the stream on; then
+  // snd_pcm_drain, which waits for what a sound server behind the device still holds
+  // beyond the delay it reports (PipeWire's pulse server: a few dozen frames).
   void drain(const std::atomic<bool>& cancel) override {
     if (!pcm_) return;
     // A short play may not have filled the buffer far enough to start the stream.
@@ -144,12 +148,21 @@ class AlsaSink final : public Sink {
     while (!cancel && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
       std::int64_t left = queuedFrames();
       if (left <= 0) break;
-      waitForWake(static_cast<int>(left * 1000 / kSampleRate + 1));
+      rest(static_cast<int>(left * 1000 / kSampleRate + 1), cancel);
     }
     if (cancel) return;  // a play follows: the stream runs on
+    if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING && snd_pcm_nonblock(pcm_, 0) == 0) {
+      snd_pcm_drain(pcm_);
+    }
     // Nothing followed: the device is let go until the next play.
     snd_pcm_close(pcm_);
     pcm_ = nullptr;
+  }
+
+  void rest(int millis, const std::atomic<bool>& cancel) override {
+    if (cancel) return;
+    pollfd fd{wake_, POLLIN, 0};
+    if (::poll(&fd, 1, std::min(millis, kLongestWaitMillis)) > 0) clearWake();
   }
 
   void discard() override {
@@ -176,11 +189,6 @@ class AlsaSink final : public Sink {
     // A plugin's descriptors mean what it says they mean; asking also clears them.
     unsigned short events = 0;
     if (count > 0) snd_pcm_poll_descriptors_revents(pcm_, fds_.data() + 1, static_cast<unsigned>(count), &events);
-  }
-
-  void waitForWake(int millis) {
-    pollfd fd{wake_, POLLIN, 0};
-    if (::poll(&fd, 1, std::min(millis, kLongestWaitMillis)) > 0) clearWake();
   }
 
   void clearWake() {

@@ -29,12 +29,38 @@ void Playback::cancel() {
 
 Frame Playback::heard() const {
   Frame floor = heard_.load();
-  if (!paced_ || ended_.load(std::memory_order_acquire)) return floor;
-  // Between two writes of a second each the clock tells how far the samples have gone,
-  // never past what the sink holds.
-  Millis elapsed = std::max<Millis>(0, clock().now() - startedAt_);
-  auto frames = static_cast<Frame>(std::min<Millis>(elapsed * kFramesPerSecond / 1000, to_ - from_));
-  return std::clamp(frames, floor, std::max(floor, written_.load()));
+  if (ended_.load(std::memory_order_acquire)) return floor;
+  // Between two writes the clock tells how far the samples have gone, never past what the
+  // sink holds: the writer wakes only once or twice a second.
+  Millis now = clock().now();
+  if (!paced_ && floor != seen_) {
+    seen_ = floor;
+    seenAt_ = now;
+  }
+  Millis since = paced_ ? startedAt_ : seenAt_;
+  Frame base = paced_ ? 0 : floor;
+  Millis elapsed = std::max<Millis>(0, now - since);
+  auto frames = base + static_cast<Frame>(std::min<Millis>(elapsed * kFramesPerSecond / 1000, to_ - from_));
+  shown_ = std::clamp(std::max(frames, shown_), floor, std::max(floor, written_.load()));
+  return shown_;
+}
+
+void Playback::noteHeard(Frame written) {
+  // Rounded up: a sample is never taken as heard before it has been.
+  std::int64_t frames = std::max<std::int64_t>(0, sink_.queuedFrames());
+  auto queued = static_cast<Frame>((frames + audio::kFramesPerSector - 1) / audio::kFramesPerSector);
+  heard_ = written - std::min(queued, written);
+}
+
+bool Playback::waitForEnd() {
+  constexpr std::int64_t kEndFrames = kEndMillis * audio::kSampleRate / 1000;
+  for (;;) {
+    if (cancel_) return false;
+    std::int64_t queued = sink_.queuedFrames();
+    if (queued <= kEndFrames) return true;
+    noteHeard(to_ - from_);
+    sink_.rest(static_cast<int>((queued - kEndFrames) * 1000 / audio::kSampleRate + 1), cancel_);
+  }
 }
 
 Millis Playback::timeOf(Frame frame) const {
@@ -94,12 +120,9 @@ void Playback::run() {
     if (cancel_) return;
     at += count;
     written_ = at - from_;
-    if (!paced) {
-      auto queued = static_cast<Frame>(std::max<std::int64_t>(0, sink_.queuedFrames()) / audio::kFramesPerSector);
-      heard_ = at - from_ - std::min(queued, at - from_);
-    }
+    if (!paced) noteHeard(at - from_);
   }
-  if (paced && !pacer_.waitUntil(timeOf(to_))) return;
+  if (paced ? !pacer_.waitUntil(timeOf(to_)) : !waitForEnd()) return;
   heard_ = to_ - from_;
   end(Outcome{PlayEnd::Reached, {}, false});
   // The sink still sounds the last samples: a play that starts before they run out cancels

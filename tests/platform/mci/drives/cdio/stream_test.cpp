@@ -1,8 +1,8 @@
 // One sound stream across plays, over a sink that buffers as a sound card does: a play
 // that follows at once continues the stream sample for sample, a play's end is reported
-// when its last samples are handed over, not when they have been heard, a stop drops what
-// a running play left in the sink, and the stop after a play's end leaves its last samples
-// to be heard out.
+// when what is still to be heard is short, not when everything has been heard, a stop drops
+// what a running play left in the sink, and the stop after a play's end leaves its last
+// samples to be heard out.
 #include <condition_variable>
 #include <mutex>
 
@@ -17,6 +17,8 @@ using rd::mci::PlayEnd;
 // Takes samples like a sound card with a buffer that never empties by itself: a drain
 // lasts until the test lets the buffer run out or the drain is cancelled. With a limit
 // on writes, the next write waits, as a full buffer makes it wait, until it is cancelled.
+// With `heardFrames` set, it tells what it still holds, and a rest lasts until the test
+// moves `heardFrames` on.
 class StreamSink final : public rd::audio::Sink {
  public:
   struct Record {
@@ -29,6 +31,8 @@ class StreamSink final : public rd::audio::Sink {
     int writesLeft = -1;   // -1: no limit
     bool blocked = false;  // a write waits for room
     bool runOut = false;   // the buffer may empty now
+    std::int64_t heardFrames = -1;  // -1: it tells nothing of what it holds
+    int rests = 0;                  // waits for the buffer to go down
   };
 
   StreamSink(Record& record, std::mutex& mutex, std::condition_variable& changed)
@@ -63,6 +67,18 @@ class StreamSink final : public rd::audio::Sink {
     std::lock_guard lock(mutex_);
     ++r_.discards;
   }
+  std::int64_t queuedFrames() override {
+    std::lock_guard lock(mutex_);
+    if (r_.heardFrames < 0) return 0;
+    return static_cast<std::int64_t>(r_.bytes.size() / rd::audio::kBytesPerFrame) - r_.heardFrames;
+  }
+  void rest(int, const std::atomic<bool>& cancel) override {
+    std::unique_lock lock(mutex_);
+    ++r_.rests;
+    changed_.notify_all();
+    std::int64_t heard = r_.heardFrames;
+    changed_.wait(lock, [&] { return cancel.load() || r_.heardFrames != heard; });
+  }
   void wake() override {
     std::lock_guard lock(mutex_);
     changed_.notify_all();
@@ -91,6 +107,17 @@ class StreamTest : public CdioTest {
     return record;
   }
   void stopAfterThePlaysEnd(bool reportTaken);
+  // Lets the sink sound up to `frames` and waits until the play has looked at it again.
+  void hearUpTo(std::int64_t frames) {
+    int rests = 0;
+    {
+      std::lock_guard lock(mutex);
+      record.heardFrames = frames;
+      rests = record.rests;
+    }
+    changed.notify_all();
+    waitFor([&](const StreamSink::Record& r) { return r.rests > rests || r.draining; });
+  }
   // The buffer of the last play runs out, with no play after it.
   void runOut() {
     {
@@ -211,3 +238,40 @@ void StreamTest::stopAfterThePlaysEnd(bool reportTaken) {
 
 TEST_F(StreamTest, StopAfterTheReportLeavesThePlaysLastSamples) { stopAfterThePlaysEnd(true); }
 TEST_F(StreamTest, StopBeforeTheReportLeavesThePlaysLastSamples) { stopAfterThePlaysEnd(false); }
+
+// A play of 93 sectors, all of it in the buffer at once: its end is reported only when what
+// the sink still holds is down to 150 ms, so that the display moves with the sound and the
+// next play still has time to continue the stream. A stop before that drops the buffer.
+TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
+  constexpr std::int64_t kFrames = 93 * 588, kEnd = 150 * 44100 / 1000;
+  for (bool stopFirst : {false, true}) {
+    SCOPED_TRACE(stopFirst ? "stopped before its end" : "played out");
+    record = {};
+    record.heardFrames = 0;
+    pump.ends.clear();
+    auto drive = openStream();
+    ASSERT_TRUE(drive);
+    ASSERT_EQ(drive->play(484, 577, pump.recorder(drive)), 0u);
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFrames * 4 && r.rests > 0; });
+    for (std::int64_t heard : {std::int64_t{1}, kFrames / 2, kFrames - kEnd - 1}) {
+      hearUpTo(heard);
+      pump.runPosted();
+      EXPECT_TRUE(pump.ends.empty()) << (kFrames - heard) << " frames still to be heard";
+      EXPECT_TRUE(drive->playing());
+    }
+    EXPECT_EQ(drive->position(), 484u + (kFrames - kEnd - 1) / 588) << "what has been heard";
+    if (stopFirst) {
+      drive->stop();
+      pump.runPosted();
+      EXPECT_TRUE(pump.ends.empty());
+      EXPECT_EQ(snapshot().discards, 1) << "the stop dropped the buffer";
+      continue;
+    }
+    hearUpTo(kFrames - kEnd);
+    ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 1; }));
+    EXPECT_EQ(pump.ends.front(), PlayEnd::Reached);
+    EXPECT_EQ(snapshot().discards, 0);
+    waitFor([](const StreamSink::Record& r) { return r.draining; });
+    runOut();
+  }
+}
