@@ -715,7 +715,7 @@ def check_boundaries(args):
     session = Session(folder)
     try:
         image = Image(folder, 3)
-        b = measure_boundaries(Rondisk(session, image, args))
+        b = measure_boundaries(Rondisk(session, image, args, audio=args.audio))
     finally:
         session.close()
         shutil.rmtree(folder, ignore_errors=True)
@@ -738,6 +738,7 @@ def main():
     ap.add_argument("--json", default="bench-compare.json")
     ap.add_argument("--only", default="")
     ap.add_argument("--check", action="store_true", help="only Rondisk's track boundaries, as a test")
+    ap.add_argument("--audio", default="alsa:pulse", help="Rondisk's RONDISK_AUDIO for --check")
     args = ap.parse_args()
 
     needed = ["Xvfb", "openbox", "xev", "xdpyinfo", "xdotool", "dbus-daemon", "pulseaudio", "pactl", "parec", "pacat"]

@@ -26,6 +26,7 @@ struct Environment {
   std::string dataHome;         // XDG_DATA_HOME
   std::string cacheHome;        // XDG_CACHE_HOME
   std::string runtimeDir;       // XDG_RUNTIME_DIR
+  std::string pulseServer;      // PULSE_SERVER
   std::string tmpDir;           // TMPDIR
   std::string display;          // DISPLAY
   std::string waylandDisplay;   // WAYLAND_DISPLAY

@@ -1,14 +1,39 @@
 #include "platform/audio/choice/choose.h"
 
+#include <filesystem>
+
 #include "platform/audio/alsa/alsasink.h"
+#include "platform/audio/pulse/pulsesink.h"
+#include "platform/base/environment.h"
 #include "platform/audio/null/nullsink.h"
 #include "platform/audio/wav/wavsink.h"
 
 namespace rd::audio {
+namespace {
+
+// A sound server runs where one is named or its socket is in the runtime directory; only
+// then is libpulse loaded.
+bool serverRuns() {
+  const Environment& env = environment();
+  if (!env.pulseServer.empty()) return true;
+  std::error_code ec;
+  return !env.runtimeDir.empty() && std::filesystem::exists(std::filesystem::path(env.runtimeDir) / "pulse" / "native", ec);
+}
+
+}  // namespace
 
 std::optional<SinkSetting> parseSinkSetting(std::string_view text, std::string& error) {
   SinkSetting setting;
-  if (text.empty() || text == "alsa") return setting;
+  if (text.empty()) return setting;
+  if (text == "alsa") {
+    setting.kind = SinkSetting::Kind::Alsa;
+    return setting;
+  }
+  if (text == "pulse") {
+    setting.kind = SinkSetting::Kind::Pulse;
+    setting.target.clear();
+    return setting;
+  }
   if (text == "null") {
     setting.kind = SinkSetting::Kind::Null;
     setting.target.clear();
@@ -17,12 +42,12 @@ std::optional<SinkSetting> parseSinkSetting(std::string_view text, std::string& 
   auto colon = text.find(':');
   std::string_view kind = text.substr(0, colon);
   std::string_view rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
-  if (colon != std::string_view::npos && !rest.empty() && (kind == "alsa" || kind == "wav")) {
-    setting.kind = kind == "alsa" ? SinkSetting::Kind::Alsa : SinkSetting::Kind::Wav;
+  if (colon != std::string_view::npos && !rest.empty() && (kind == "alsa" || kind == "pulse" || kind == "wav")) {
+    setting.kind = kind == "alsa" ? SinkSetting::Kind::Alsa : kind == "pulse" ? SinkSetting::Kind::Pulse : SinkSetting::Kind::Wav;
     setting.target = std::string(rest);
     return setting;
   }
-  error = "RONDISK_AUDIO=" + std::string(text) + " is none of alsa, wav:FILE, null";
+  error = "RONDISK_AUDIO=" + std::string(text) + " is none of pulse, pulse:SERVER, alsa, alsa:DEVICE, wav:FILE, null";
   return std::nullopt;
 }
 
@@ -32,6 +57,14 @@ std::unique_ptr<Sink> openSink(const SinkSetting& setting, std::string& error) {
       return std::make_unique<NullSink>();
     case SinkSetting::Kind::Wav:
       return WavSink::create(setting.target, error);
+    case SinkSetting::Kind::Pulse:
+      return openPulseSink(setting.target, error);
+    case SinkSetting::Kind::ServerElseAlsa:
+      if (serverRuns()) {
+        std::string why;
+        if (auto sink = openPulseSink("", why)) return sink;
+      }
+      break;
     case SinkSetting::Kind::Alsa:
       break;
   }

@@ -1,5 +1,7 @@
-// Which sink plays: RONDISK_AUDIO is `alsa` (the default; `alsa:DEVICE` names another PCM),
-// `wav:PATH` or `null`; unset or empty, it is the ALSA default device.
+// Which sink plays: RONDISK_AUDIO is `pulse` (the sound server, PulseAudio or PipeWire's
+// pulse server; `pulse:SERVER` names one), `alsa` (`alsa:DEVICE` names another PCM),
+// `wav:PATH` or `null`; unset or empty, it is the sound server where one runs, else ALSA's
+// default device.
 #pragma once
 
 #include <memory>
@@ -12,9 +14,9 @@
 namespace rd::audio {
 
 struct SinkSetting {
-  enum class Kind { Alsa, Wav, Null };
-  Kind kind = Kind::Alsa;
-  std::string target = "default";  // the ALSA device, or the WAV file's path
+  enum class Kind { ServerElseAlsa, Alsa, Pulse, Wav, Null };
+  Kind kind = Kind::ServerElseAlsa;
+  std::string target = "default";  // the ALSA device, the server (empty: libpulse's own), or the WAV file's path
 };
 
 // RONDISK_AUDIO's value; nullopt, with `error`, for a text that is none of the forms.

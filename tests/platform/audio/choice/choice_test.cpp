@@ -21,7 +21,10 @@ TEST(SinkChoice, Forms) {
       {"wav:with:colons.wav", true, SinkSetting::Kind::Wav, "with:colons.wav"},
       {"wav:", false, SinkSetting::Kind::Wav, ""},
       {"wav", false, SinkSetting::Kind::Wav, ""},
-      {"pulse", false, SinkSetting::Kind::Alsa, ""},
+      {"pulse", true, SinkSetting::Kind::Pulse, ""},
+      {"pulse:unix:/run/user/1000/pulse/native", true, SinkSetting::Kind::Pulse, "unix:/run/user/1000/pulse/native"},
+      {"pulse:", false, SinkSetting::Kind::Pulse, ""},
+      {"jack", false, SinkSetting::Kind::Alsa, ""},
       {"ALSA", false, SinkSetting::Kind::Alsa, ""},
       {"null:x", false, SinkSetting::Kind::Null, ""},
   };
@@ -34,22 +37,22 @@ TEST(SinkChoice, Forms) {
       EXPECT_EQ(setting->kind, c.kind);
       EXPECT_EQ(setting->target, c.target);
     } else {
-      EXPECT_EQ(error, std::string("RONDISK_AUDIO=") + c.text + " is none of alsa, wav:FILE, null");
+      EXPECT_EQ(error, std::string("RONDISK_AUDIO=") + c.text + " is none of pulse, pulse:SERVER, alsa, alsa:DEVICE, wav:FILE, null");
     }
   }
 }
 
-TEST(SinkChoice, UnsetMeansAlsaDefault) {
+TEST(SinkChoice, UnsetMeansTheServerElseAlsaDefault) {
   std::string error;
   auto setting = rd::audio::parseSinkSetting("", error);
   ASSERT_TRUE(setting);
-  EXPECT_EQ(setting->kind, SinkSetting::Kind::Alsa);
+  EXPECT_EQ(setting->kind, SinkSetting::Kind::ServerElseAlsa);
   EXPECT_EQ(setting->target, "default");
   auto sink = rd::audio::openSink(std::string_view("null"), error);
   ASSERT_TRUE(sink);
   EXPECT_EQ(sink->name(), "null");
   EXPECT_FALSE(rd::audio::openSink(std::string_view("speakers"), error));
-  EXPECT_EQ(error, "RONDISK_AUDIO=speakers is none of alsa, wav:FILE, null");
+  EXPECT_EQ(error, "RONDISK_AUDIO=speakers is none of pulse, pulse:SERVER, alsa, alsa:DEVICE, wav:FILE, null");
 }
 
 TEST(LibraryMessages, LastWarningIsKeptForTheErrorText) {

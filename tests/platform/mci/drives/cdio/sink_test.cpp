@@ -207,7 +207,7 @@ TEST_F(CdioTest, RondiskAudioChoosesTheSink) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(drive->play(150, 190, pump.recorder(drive)), MCIERR_HARDWARE);
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("RONDISK_AUDIO=speakers is none of alsa, wav:FILE, null"), std::string::npos) << said;
+    EXPECT_NE(said.find("RONDISK_AUDIO=speakers is none of pulse, pulse:SERVER, alsa, alsa:DEVICE, wav:FILE, null"), std::string::npos) << said;
   }
   {
     ScopedAudio audio("null");

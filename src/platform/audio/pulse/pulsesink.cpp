@@ -1,0 +1,243 @@
+#include "platform/audio/pulse/pulsesink.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/audio/pcm.h"
+#include "platform/audio/pulse/library.h"
+#include "platform/audio/streamname.h"
+
+namespace rd::audio {
+namespace {
+
+constexpr std::uint32_t bytesOf(unsigned millis) {
+  return static_cast<std::uint32_t>(kSampleRate / 1000 * millis * kBytesPerFrame);
+}
+
+// The server holds 1.5 s and asks for more once half a second has been played: the writer
+// and the server wake twice a second. A stop flushes it.
+constexpr std::uint32_t kBufferBytes = bytesOf(1500);
+constexpr std::uint32_t kRequestBytes = bytesOf(500);
+// The stream starts with the first chunk a play writes, and again after a flush.
+constexpr std::uint32_t kStartBytes = 5 * kBytesPerSector;
+// A rest that nothing ends looks at the stream again after this long.
+constexpr int kLongestRestMillis = 1000;
+
+class PulseSink final : public Sink {
+ public:
+  PulseSink(const pulse::Library& pa, std::string server)
+      : pa_(pa), server_(std::move(server)), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~PulseSink() override {
+    if (loop_) pa_.pa_threaded_mainloop_stop(loop_);
+    if (stream_) closeStream();
+    if (context_) {
+      pa_.pa_context_disconnect(context_);
+      pa_.pa_context_unref(context_);
+    }
+    if (loop_) pa_.pa_threaded_mainloop_free(loop_);
+    if (wake_ >= 0) ::close(wake_);
+  }
+  PulseSink(const PulseSink&) = delete;
+  PulseSink& operator=(const PulseSink&) = delete;
+
+  // Connects to the server and opens the stream; false, with `error`, when it cannot.
+  bool connect(std::string& error) {
+    if (!(loop_ = pa_.pa_threaded_mainloop_new())) return failed("cannot start libpulse's thread", error);
+    pa_proplist* props = properties();
+    context_ = pa_.pa_context_new_with_proplist(pa_.pa_threaded_mainloop_get_api(loop_), "Rondisk", props);
+    pa_.pa_proplist_free(props);
+    if (!context_) return failed("cannot make a PulseAudio context", error);
+    pa_.pa_context_set_state_callback(context_, &PulseSink::signalled, this);
+    if (pa_.pa_context_connect(context_, server_.empty() ? nullptr : server_.c_str(), PA_CONTEXT_NOAUTOSPAWN,
+                               nullptr) < 0)
+      return failed(serverError("no sound server answers"), error);
+    if (pa_.pa_threaded_mainloop_start(loop_) < 0) return failed("cannot start libpulse's thread", error);
+    Lock lock(*this);
+    for (;;) {
+      pa_context_state_t state = pa_.pa_context_get_state(context_);
+      if (state == PA_CONTEXT_READY) break;
+      if (!PA_CONTEXT_IS_GOOD(state)) return failed(serverError("no sound server answers"), error);
+      pa_.pa_threaded_mainloop_wait(loop_);
+    }
+    return openStream(error);
+  }
+
+  std::string name() const override { return server_.empty() ? "the sound server" : "the sound server " + server_; }
+  bool pacesItself() const override { return true; }
+
+  bool write(const std::uint8_t* data, std::size_t size, const std::atomic<bool>& cancel,
+             std::string& error) override {
+    Lock lock(*this);
+    // A drain closed the stream: the play that follows opens it again.
+    if (!stream_ && !openStream(error)) return false;
+    while (size > 0 && !cancel) {
+      if (!PA_STREAM_IS_GOOD(pa_.pa_stream_get_state(stream_))) return failed(serverError("the sound server failed"), error);
+      std::size_t room = pa_.pa_stream_writable_size(stream_);
+      if (room == static_cast<std::size_t>(-1)) return failed(serverError("the sound server failed"), error);
+      room -= room % kBytesPerFrame;
+      if (room == 0) {
+        pa_.pa_threaded_mainloop_wait(loop_);  // the server's request, a failure, or wake()
+        continue;
+      }
+      std::size_t n = std::min(room, size);
+      if (pa_.pa_stream_write(stream_, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return failed(serverError("the sound server failed"), error);
+      data += n;
+      size -= n;
+    }
+    return true;
+  }
+
+  // The server's own count: what it holds and what its sink has not played yet.
+  std::int64_t queuedFrames() override {
+    Lock lock(*this);
+    pa_usec_t usec = 0;
+    int negative = 0;
+    if (!stream_ || pa_.pa_stream_get_latency(stream_, &usec, &negative) < 0 || negative) return 0;
+    return static_cast<std::int64_t>(usec * kSampleRate / 1000000);
+  }
+
+  void rest(int millis, const std::atomic<bool>& cancel) override {
+    if (cancel) return;
+    pollfd fd{wake_, POLLIN, 0};
+    if (::poll(&fd, 1, std::min(millis, kLongestRestMillis)) > 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] ssize_t n = ::read(wake_, &count, sizeof count);
+    }
+  }
+
+  // By the latency while a play may still follow and carry the stream on; then the
+  // server's drain, which answers once its sink has played the last sample.
+  void drain(const std::atomic<bool>& cancel) override {
+    {
+      Lock lock(*this);
+      if (!stream_) return;
+      // A play shorter than the start may not have started the stream.
+      unref(pa_.pa_stream_trigger(stream_, nullptr, nullptr));
+    }
+    for (std::int64_t left; !cancel && (left = queuedFrames()) > 0;)
+      rest(static_cast<int>(left * 1000 / kSampleRate + 1), cancel);
+    if (cancel) return;  // a play follows: the stream runs on
+    Lock lock(*this);
+    if (pa_operation* op = pa_.pa_stream_drain(stream_, &PulseSink::succeeded, this)) {
+      while (pa_.pa_operation_get_state(op) == PA_OPERATION_RUNNING && PA_STREAM_IS_GOOD(pa_.pa_stream_get_state(stream_)))
+        pa_.pa_threaded_mainloop_wait(loop_);
+      pa_.pa_operation_unref(op);
+    }
+    // Nothing followed: the stream goes until the next play.
+    closeStream();
+  }
+
+  void discard() override {
+    Lock lock(*this);
+    if (stream_) unref(pa_.pa_stream_flush(stream_, nullptr, nullptr));
+  }
+
+  void wake() override {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    Lock lock(*this);
+    pa_.pa_threaded_mainloop_signal(loop_, 0);
+  }
+
+ private:
+  class Lock {
+   public:
+    explicit Lock(PulseSink& sink) : sink_(sink) { sink_.pa_.pa_threaded_mainloop_lock(sink_.loop_); }
+    ~Lock() { sink_.pa_.pa_threaded_mainloop_unlock(sink_.loop_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+   private:
+    PulseSink& sink_;
+  };
+
+  static void signalled(pa_context*, void* self) { static_cast<PulseSink*>(self)->signal(); }
+  static void streamSignalled(pa_stream*, void* self) { static_cast<PulseSink*>(self)->signal(); }
+  static void requested(pa_stream*, std::size_t, void* self) { static_cast<PulseSink*>(self)->signal(); }
+  static void succeeded(pa_stream*, int, void* self) { static_cast<PulseSink*>(self)->signal(); }
+  void signal() { pa_.pa_threaded_mainloop_signal(loop_, 0); }
+
+  pa_proplist* properties() const {
+    pa_proplist* props = pa_.pa_proplist_new();
+    for (const StreamProperty& p : kStreamProperties) pa_.pa_proplist_sets(props, p.key, p.value);
+    return props;
+  }
+
+  // Lock held.
+  bool openStream(std::string& error) {
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, kChannels};
+    pa_proplist* props = properties();
+    stream_ = pa_.pa_stream_new_with_proplist(context_, "Rondisk", &spec, nullptr, props);
+    pa_.pa_proplist_free(props);
+    if (!stream_) return failed(serverError("the sound server refused the stream"), error);
+    pa_.pa_stream_set_state_callback(stream_, &PulseSink::streamSignalled, this);
+    pa_.pa_stream_set_write_callback(stream_, &PulseSink::requested, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = kBufferBytes;
+    attr.prebuf = kStartBytes;
+    attr.minreq = kRequestBytes;
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                                PA_STREAM_ADJUST_LATENCY);
+    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+      closeStream();
+      return failed(serverError("the sound server refused the stream"), error);
+    }
+    for (;;) {
+      pa_stream_state_t state = pa_.pa_stream_get_state(stream_);
+      if (state == PA_STREAM_READY) return true;
+      if (!PA_STREAM_IS_GOOD(state)) {
+        std::string why = serverError("the sound server refused the stream");
+        closeStream();
+        return failed(why, error);
+      }
+      pa_.pa_threaded_mainloop_wait(loop_);
+    }
+  }
+
+  void closeStream() {
+    pa_.pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_.pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_.pa_stream_disconnect(stream_);
+    pa_.pa_stream_unref(stream_);
+    stream_ = nullptr;
+  }
+
+  void unref(pa_operation* op) {
+    if (op) pa_.pa_operation_unref(op);
+  }
+
+  std::string serverError(const std::string& what) const {
+    std::string where = server_.empty() ? "" : " " + server_;
+    return what + where + ": " + pa_.pa_strerror(pa_.pa_context_errno(context_));
+  }
+
+  static bool failed(const std::string& why, std::string& error) {
+    error = why;
+    return false;
+  }
+
+  const pulse::Library& pa_;
+  std::string server_;
+  int wake_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;  // nullptr once a drain let it go
+};
+
+}  // namespace
+
+std::unique_ptr<Sink> openPulseSink(const std::string& server, std::string& error) {
+  const pulse::Library* pa = pulse::library(error);
+  if (!pa) return nullptr;
+  auto sink = std::make_unique<PulseSink>(*pa, server);
+  if (!sink->connect(error)) return nullptr;
+  return sink;
+}
+
+}  // namespace rd::audio
