@@ -193,9 +193,20 @@ def boundaries(positions, image, first_track, last_track):
 # ---------------------------------------------------------------- the session
 
 class Session:
-    def __init__(self, folder):
+    """Xvfb with openbox, a session bus, and a sound server with the null sink rdnull:
+    PulseAudio, or PipeWire with WirePlumber and its pulse server (server="pipewire")."""
+
+    def __init__(self, folder, server="pulseaudio"):
         self.folder = folder
         self.procs = []
+        self.xev = None
+        try:
+            self._set_up(folder, server)
+        except BaseException:
+            self.close()
+            raise
+
+    def _set_up(self, folder, server):
         runtime = os.path.join(folder, "run")
         os.makedirs(runtime, mode=0o755)
         os.chmod(folder, 0o755)
@@ -224,9 +235,12 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
         self.wait_for(lambda: os.path.exists(bus))
         self.start(["openbox"])
-        self.start(["pulseaudio", "--system=false", "--exit-idle-time=-1", "-n", "-F", config, "--daemonize=no",
-                    "--disallow-exit", "--log-target=stderr", "--log-level=error"], stderr=subprocess.DEVNULL)
-        self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0)
+        if server == "pipewire":
+            self.start_pipewire(runtime)
+        else:
+            self.start(["pulseaudio", "--system=false", "--exit-idle-time=-1", "-n", "-F", config, "--daemonize=no",
+                        "--disallow-exit", "--log-target=stderr", "--log-level=error"], stderr=subprocess.DEVNULL)
+            self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0)
         subprocess.run(["pactl", "set-sink-volume", "rdnull", "100%"], env=self.env, check=True)
         # A stream of zeros keeps the null sink running, so that its monitor delivers from
         # the moment a capture starts and every sample can be put in time; mixed with a
@@ -239,6 +253,23 @@ class Session:
         self.maps = []
         threading.Thread(target=self._watch_maps, daemon=True).start()
         self.input = XInput(self.display)
+
+    def start_pipewire(self, runtime):
+        os.chmod(runtime, 0o700)
+        self.env.pop("PULSE_RUNTIME_PATH", None)  # its pulse server's socket goes to pulse/native
+        self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
+        quiet = {"stderr": subprocess.DEVNULL}
+        self.start(["pipewire"], **quiet)
+        self.wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")))
+        self.start(["wireplumber"], **quiet)
+        self.start(["pipewire-pulse"], **quiet)
+        self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0)
+        # The graph at the CD's rate, so that nothing is resampled on the way to the capture.
+        subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-rate", str(RATE)], env=self.env,
+                       capture_output=True)
+        subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=rdnull", "rate=44100", "format=s16le",
+                        "channels=2"], env=self.env, check=True, capture_output=True)
+        subprocess.run(["pactl", "set-default-sink", "rdnull"], env=self.env, check=True)
 
     def start(self, argv, **kw):
         p = subprocess.Popen(argv, env=self.env, stdout=kw.pop("stdout", subprocess.DEVNULL), **kw)
@@ -260,7 +291,8 @@ class Session:
         return False
 
     def close(self):
-        self.xev.terminate()
+        if self.xev:
+            self.xev.terminate()
         for p in reversed(self.procs):
             p.terminate()
         for p in self.procs:
@@ -614,10 +646,15 @@ def measure_boundaries(player):
     time.sleep(total)
     pos = cap.positions()
     start = first_sound(pos)
-    result = {"start_lost_samples": None, "boundaries": []}
+    result = {"start_lost_samples": None, "boundaries": [], "end_lost_samples": None}
     if start is not None:
         result["start_lost_samples"] = pos[start] - image.first_frame(2)
         result["boundaries"] = boundaries(pos, image, 2, len(image.starts) - 1)
+        # The last half second the player plays of the last track, which it ends one second
+        # and one sector before its length: the stream's last samples, drained.
+        end = image.end_frame(len(image.starts)) - 76 * SECTOR_FRAMES
+        heard = set(pos)
+        result["end_lost_samples"] = sum(1 for p in range(end - RATE // 2, end) if p not in heard)
     player.quit(proc)
     cap.stop()
     return result
@@ -710,9 +747,10 @@ def fmt(v, digits=1):
 
 
 def check_boundaries(args):
-    """Rondisk's boundaries heard through ALSA and PulseAudio: each exact, or exit 1."""
+    """Rondisk's boundaries heard through the sound server: each exact and the last track's
+    last samples heard, or exit 1."""
     folder = tempfile.mkdtemp(prefix="rondisk-check-")
-    session = Session(folder)
+    session = Session(folder, args.server)
     try:
         image = Image(folder, 3)
         b = measure_boundaries(Rondisk(session, image, args, audio=args.audio))
@@ -726,7 +764,8 @@ def check_boundaries(args):
     if not b["boundaries"]:
         print("no sound of the image was heard")
         return 1
-    return 1 if bad else 0
+    print("the end: %s samples of the last half second lost" % fmt(b["end_lost_samples"], 0))
+    return 1 if bad or b["end_lost_samples"] else 0
 
 
 def main():
@@ -739,10 +778,19 @@ def main():
     ap.add_argument("--only", default="")
     ap.add_argument("--check", action="store_true", help="only Rondisk's track boundaries, as a test")
     ap.add_argument("--audio", default="alsa:pulse", help="Rondisk's RONDISK_AUDIO for --check")
+    ap.add_argument("--server", default="pulseaudio", choices=["pulseaudio", "pipewire"],
+                    help="the sound server for --check")
     args = ap.parse_args()
 
     needed = ["Xvfb", "openbox", "xev", "xdpyinfo", "xdotool", "dbus-daemon", "pulseaudio", "pactl", "parec", "pacat"]
     missing = [n for n in needed if not shutil.which(n)]
+    if args.server == "pipewire":
+        needed = [n for n in needed if n != "pulseaudio"] + ["pipewire", "wireplumber", "pipewire-pulse", "pw-metadata"]
+        missing = [n for n in needed if not shutil.which(n)]
+        if missing:
+            say("bench/compare.py: missing %s; install with:" % " ".join(missing))
+            say("  apt-get install pipewire wireplumber pipewire-pulse")
+            return 77 if args.check else 1
     if missing or not os.path.exists("/usr/share/alsa/alsa.conf.d/pulse.conf"):
         say("bench/compare.py: missing %s; install with:" % " ".join(missing or ["ALSA's pulse plugin"]))
         say("  apt-get install xvfb openbox x11-utils xdotool dbus-daemon pulseaudio pulseaudio-utils libasound2-plugins")
