@@ -177,7 +177,8 @@ def boundaries(positions, image, first_track, last_track):
     for track in range(first_track, last_track):
         b = image.first_frame(track + 1)
         window = range(b - RATE // 2, b + RATE // 2)
-        lost = sum(1 for p in window if p not in where)
+        missing = [p for p in window if p not in where]
+        lost = len(missing)
         before, after = where.get(b - 1), where.get(b)
         if before is not None and after is not None:
             silence = sum(1 for i in range(before + 1, after) if positions[i] == 0)
@@ -186,7 +187,9 @@ def boundaries(positions, image, first_track, last_track):
             silence = None
             exact = False
         result.append({"track": track + 1, "lost_samples": lost, "silence_ms": None if silence is None else silence * 1000 / RATE,
-                       "exact": exact and lost == 0})
+                       "exact": exact and lost == 0,
+                       # where the first lost sample was, in ms from the boundary (negative: before it)
+                       "lost_at_ms": (missing[0] - b) * 1000 / RATE if missing else None})
     return result
 
 
@@ -759,8 +762,9 @@ def check_boundaries(args):
         shutil.rmtree(folder, ignore_errors=True)
     bad = [x for x in b["boundaries"] if not x["exact"]]
     for x in b["boundaries"]:
-        print("track %d: %s samples lost, %s ms of silence%s" % (
-            x["track"], x["lost_samples"], fmt(x["silence_ms"], 2), "" if x["exact"] else "  <- not exact"))
+        print("track %d: %s samples lost%s, %s ms of silence%s" % (
+            x["track"], x["lost_samples"], "" if x["lost_at_ms"] is None else " from %.1f ms" % x["lost_at_ms"],
+            fmt(x["silence_ms"], 2), "" if x["exact"] else "  <- not exact"))
     if not b["boundaries"]:
         print("no sound of the image was heard")
         return 1

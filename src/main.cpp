@@ -119,24 +119,29 @@ int main(int argc, char** argv) {
 
   // From here a logout or Ctrl+C ends the player as its close box does.
   rd::session::catchEndSignals();
-  std::unique_ptr<rd::Screen> screen = makeScreen(argc, argv);
-  if (!screen) {
-    rd::session::releaseEndSignals();
-    return 1;
-  }
-  rd::setScreen(screen.get());
   rd::setClock(std::make_unique<rd::SystemClock>());
-#ifdef RONDISK_HAVE_QT
-  auto mediaControls = makeMediaControls();
-#endif
 
+  // The drive, and the sound device it opens on a thread of its own, before the screen: Qt
+  // and its fonts take a while and need neither, and an auto-played track waits for both.
   // An inserted disc on the command line chooses the drive; the program starts as it does
   // for a disc put in.
   rd::paths::DiscArguments given = rd::paths::takeDiscArguments(std::vector<std::string>(argv + 1, argv + argc));
   rd::mci::DriveChoice choice = rd::mci::chooseDrive(given.drive);
+  rd::mci::setDrive(choice.drive);
+
+  std::unique_ptr<rd::Screen> screen = makeScreen(argc, argv);
+  if (!screen) {
+    rd::mci::setDrive(nullptr);
+    rd::session::releaseEndSignals();
+    return 1;
+  }
+  rd::setScreen(screen.get());
+#ifdef RONDISK_HAVE_QT
+  auto mediaControls = makeMediaControls();
+#endif
+  // Said once the screen is there, which shows it as a notification.
   if (!choice.problem.empty())
     rd::noticeOnce("drive", "Rondisk: the drive is not there", choice.problem + "; playing " + choice.description);
-  rd::mci::setDrive(choice.drive);
 
   int count = 0;
   const RDRESOURCE* resources = RondiskResources(&count);

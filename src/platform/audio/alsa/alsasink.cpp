@@ -23,6 +23,9 @@ constexpr unsigned kBufferMicros = 1500000;
 constexpr unsigned kPeriodMicros = 500000;
 // The stream starts with the first chunk a play writes rather than with a full buffer.
 constexpr snd_pcm_uframes_t kStartFrames = 1;
+// The tail's drain begins with this much still to be heard: long after a play that follows
+// at once would have come (the end is reported 150 ms before).
+constexpr int kDrainMillis = 50;
 // A wait that nothing ends looks at the stream again after this long.
 constexpr int kLongestWaitMillis = 1000;
 
@@ -138,22 +141,22 @@ class AlsaSink final : public Sink {
     return delay;
   }
 
-  // By the delay while a play may still follow and carry the stream on; then
-  // snd_pcm_drain, which waits for what a sound server behind the device still holds
-  // beyond the delay it reports (PipeWire's pulse server: a few dozen frames).
+  // By the delay while a play may still follow and carry the stream on; then, with a little
+  // still to be heard, snd_pcm_drain: a sound server behind the device answers it once it
+  // has played everything, while at a delay of 0 it may still hold a few dozen frames
+  // (PipeWire's pulse server) that a close would drop.
   void drain(const std::atomic<bool>& cancel) override {
     if (!pcm_) return;
     // A short play may not have filled the buffer far enough to start the stream.
     if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && queuedFrames() > 0) snd_pcm_start(pcm_);
+    constexpr std::int64_t kDrainFrames = kDrainMillis * kSampleRate / 1000;
     while (!cancel && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
       std::int64_t left = queuedFrames();
-      if (left <= 0) break;
-      rest(static_cast<int>(left * 1000 / kSampleRate + 1), cancel);
+      if (left <= kDrainFrames) break;
+      rest(static_cast<int>((left - kDrainFrames) * 1000 / kSampleRate + 1), cancel);
     }
     if (cancel) return;  // a play follows: the stream runs on
-    if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING && snd_pcm_nonblock(pcm_, 0) == 0) {
-      snd_pcm_drain(pcm_);
-    }
+    if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING && snd_pcm_nonblock(pcm_, 0) == 0) snd_pcm_drain(pcm_);
     // Nothing followed: the device is let go until the next play.
     snd_pcm_close(pcm_);
     pcm_ = nullptr;

@@ -23,6 +23,9 @@ constexpr std::uint32_t kBufferBytes = bytesOf(1500);
 constexpr std::uint32_t kRequestBytes = bytesOf(500);
 // The stream starts with the first chunk a play writes, and again after a flush.
 constexpr std::uint32_t kStartBytes = 5 * kBytesPerSector;
+// The tail's drain begins with this much still to be heard: long after a play that follows
+// at once would have come (the end is reported 150 ms before).
+constexpr int kDrainMillis = 50;
 // A rest that nothing ends looks at the stream again after this long.
 constexpr int kLongestRestMillis = 1000;
 
@@ -109,8 +112,9 @@ class PulseSink final : public Sink {
     }
   }
 
-  // By the latency while a play may still follow and carry the stream on; then the
-  // server's drain, which answers once its sink has played the last sample.
+  // By the latency while a play may still follow and carry the stream on; then, with a
+  // little still to be heard, the server's drain, which answers once its sink has played
+  // the last sample (at a latency of 0 PipeWire's may still hold a few dozen frames).
   void drain(const std::atomic<bool>& cancel) override {
     {
       Lock lock(*this);
@@ -118,8 +122,9 @@ class PulseSink final : public Sink {
       // A play shorter than the start may not have started the stream.
       unref(pa_.pa_stream_trigger(stream_, nullptr, nullptr));
     }
-    for (std::int64_t left; !cancel && (left = queuedFrames()) > 0;)
-      rest(static_cast<int>(left * 1000 / kSampleRate + 1), cancel);
+    constexpr std::int64_t kDrainFrames = kDrainMillis * kSampleRate / 1000;
+    for (std::int64_t left; !cancel && (left = queuedFrames()) > kDrainFrames;)
+      rest(static_cast<int>((left - kDrainFrames) * 1000 / kSampleRate + 1), cancel);
     if (cancel) return;  // a play follows: the stream runs on
     Lock lock(*this);
     if (pa_operation* op = pa_.pa_stream_drain(stream_, &PulseSink::succeeded, this)) {

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Rondisk's sound stream and start beside their floors, in one run on one image.
+
+    bench/stream.py [--build DIR] [--runs N] [--seconds S] [--server pulseaudio|pipewire] [--json FILE]
+
+For each route to the sound server, ALSA's pulse device (`alsa:pulse`, peer `aplay -D pulse`)
+and the server's own protocol (`pulse`, peer `paplay`): the CPU seconds per minute of the
+player and of the sound server while the same track plays, and the wake-ups per second of
+each of the player's threads (voluntary context switches, by thread name). Then the start:
+from exec to the first sample of an auto-played track (Rondisk, against aplay's and paplay's
+first sample), to the window mapped and its peak RSS (against rondisk-bench-qtpeer, a Qt
+program with a label and a button). Medians of N runs; ratios only within the run. Uses
+compare.py's session (Xvfb, a null sink captured sample by sample), on PipeWire with
+WirePlumber and its pulse server with --server pipewire. Not a test: it asserts nothing.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compare  # noqa: E402
+from compare import FRAME, Capture, Image, Rondisk, Session, first_sound, proc_cost, say  # noqa: E402
+
+
+def server_pids(server):
+    names = ["pipewire", "pipewire-pulse", "wireplumber"] if server == "pipewire" else ["pulseaudio"]
+    pids = []
+    for name in names:
+        r = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", name], capture_output=True, text=True)
+        pids += [int(p) for p in r.stdout.split()]
+    return pids
+
+
+def threads(pid):
+    """{thread name: voluntary context switches} of a process (threads of one name summed)."""
+    out = {}
+    try:
+        for tid in os.listdir("/proc/%d/task" % pid):
+            try:
+                with open("/proc/%d/task/%s/comm" % (pid, tid)) as f:
+                    name = f.read().strip()
+                with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
+                    for line in f:
+                        if line.startswith("voluntary_ctxt_switches:"):
+                            out[name] = out.get(name, 0) + int(line.split()[1])
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return out
+
+
+def cpu_of(pids):
+    total = 0.0
+    for p in pids:
+        cpu, _ = proc_cost(p)
+        total += cpu or 0.0
+    return total
+
+
+def steady_cost(session, start, seconds, server):
+    """CPU per minute of the player and of the server, and wake-ups per second by thread,
+    over `seconds` of playback once the first sample is heard."""
+    cap = Capture(session.env)
+    proc = start()
+    Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None, 10)
+    time.sleep(1.0)  # past the start's own costs
+    servers = server_pids(server)
+    p0, s0, t0 = cpu_of([proc.pid]), cpu_of(servers), threads(proc.pid)
+    time.sleep(seconds)
+    p1, s1, t1 = cpu_of([proc.pid]), cpu_of(servers), threads(proc.pid)
+    proc.terminate()
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    cap.stop()
+    wakes = {name: (t1[name] - t0.get(name, 0)) / seconds for name in t1 if t1[name] - t0.get(name, 0) > 0}
+    return {"player_cpu_s_per_min": (p1 - p0) * 60 / seconds, "server_cpu_s_per_min": (s1 - s0) * 60 / seconds,
+            "wakeups_per_s": dict(sorted(wakes.items(), key=lambda kv: -kv[1]))}
+
+
+def first_sample(session, start, runs):
+    times = []
+    for _ in range(runs):
+        cap = Capture(session.env)
+        t0 = time.monotonic()
+        proc = start()
+        if Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None, 10):
+            pos = cap.positions()
+            times.append((cap.time_of(first_sound(pos)) - t0) * 1000)
+        proc.terminate()
+        proc.wait()
+        cap.stop()
+        time.sleep(0.2)
+    return statistics.median(times) if times else None
+
+
+def window(session, argv, env, runs):
+    """Exec to the first window mapped, and the peak RSS a second later."""
+    mapped, peaks = [], []
+    for _ in range(runs):
+        before = len(session.maps)
+        t0 = time.monotonic()
+        proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        Session.wait_for(lambda: any(t >= t0 for t in session.maps[before:]), 10)
+        later = [t for t in session.maps[before:] if t >= t0]
+        if later:
+            mapped.append((later[0] - t0) * 1000)
+        time.sleep(1.0)
+        _, peak = proc_cost(proc.pid)
+        if peak:
+            peaks.append(peak)
+        proc.terminate()
+        proc.wait()
+        time.sleep(0.2)
+    return (statistics.median(mapped) if mapped else None, statistics.median(peaks) if peaks else None)
+
+
+def ratio(a, b):
+    return None if a is None or not b else a / b
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=os.path.join(here, "..", "build"))
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--seconds", type=int, default=30)
+    ap.add_argument("--server", default="pulseaudio", choices=["pulseaudio", "pipewire"])
+    ap.add_argument("--json", default="bench-stream.json")
+    args = ap.parse_args()
+    for tool in ("aplay", "paplay"):
+        if not shutil.which(tool):
+            say("bench/stream.py: %s is missing (apt-get install alsa-utils pulseaudio-utils)" % tool)
+            return 1
+    peer = os.path.join(args.build, "rondisk-bench-qtpeer")
+
+    folder = tempfile.mkdtemp(prefix="rondisk-stream-")
+    session = Session(folder, args.server)
+    result = {"server": args.server, "routes": {}}
+    try:
+        image = Image(folder, args.seconds + 10)
+        env = session.env
+        routes = {
+            "alsa:pulse": ["aplay", "-q", "-D", "pulse", image.wavs[0]],
+            "pulse": ["paplay", image.wavs[0]],
+        }
+        for audio, peer_argv in routes.items():
+            say("route %s" % audio)
+            player = Rondisk(session, image, args, audio=audio)
+            row = {"rondisk": steady_cost(session, lambda: player.start(1, 1), args.seconds, args.server),
+                   "peer": steady_cost(session, lambda: subprocess.Popen(peer_argv, env=env), args.seconds,
+                                       args.server)}
+            row["peer_name"] = peer_argv[0]
+            row["rondisk_first_sample_ms"] = first_sample(session, lambda: player.start(2, 2), args.runs)
+            peer_first = peer_argv[:-1] + [image.wavs[1]]
+            row["peer_first_sample_ms"] = first_sample(session, lambda: subprocess.Popen(peer_first, env=env),
+                                                       args.runs)
+            result["routes"][audio] = row
+        say("window")
+        home = env["HOME"]
+        renv = dict(env, RONDISK_DRIVE=image.cue, RONDISK_AUDIO="null", RONDISK_WINDIR=os.path.join(home, "windows"),
+                    RONDISK_REGISTRY=os.path.join(home, "registry.reg"))
+        result["rondisk_window_ms"], result["rondisk_peak_rss_mb"] = window(
+            session, [os.path.join(args.build, "rondisk")], renv, args.runs)
+        if os.path.exists(peer):
+            result["qt_window_ms"], result["qt_peak_rss_mb"] = window(session, [peer], env, args.runs)
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+    fmt = compare.fmt
+    print("sound server: %s" % args.server)
+    print("%-11s %-8s %10s %10s %10s %10s" % ("route", "who", "CPU s/min", "server", "1st smpl", ""))
+    for audio, row in result["routes"].items():
+        r, p = row["rondisk"], row["peer"]
+        print("%-11s %-8s %10s %10s %10s" % (audio, "Rondisk", fmt(r["player_cpu_s_per_min"], 3),
+                                            fmt(r["server_cpu_s_per_min"], 3), fmt(row["rondisk_first_sample_ms"])))
+        print("%-11s %-8s %10s %10s %10s" % ("", row["peer_name"], fmt(p["player_cpu_s_per_min"], 3),
+                                            fmt(p["server_cpu_s_per_min"], 3), fmt(row["peer_first_sample_ms"])))
+        print("%-11s %-8s %10s %10s %10s" % (
+            "", "ratio", fmt(ratio(r["player_cpu_s_per_min"], p["player_cpu_s_per_min"]), 2),
+            fmt(ratio(r["server_cpu_s_per_min"], p["server_cpu_s_per_min"]), 2),
+            fmt(ratio(row["rondisk_first_sample_ms"], row["peer_first_sample_ms"]), 2)))
+        for who, costs in (("Rondisk", r), (row["peer_name"], p)):
+            print("%-11s %s wake-ups/s: %s" % ("", who, ", ".join(
+                "%s %.1f" % (name, n) for name, n in costs["wakeups_per_s"].items())))
+    print("window mapped: Rondisk %s ms, Qt label+button %s ms (ratio %s); peak RSS %s MB against %s MB (ratio %s)" % (
+        fmt(result.get("rondisk_window_ms")), fmt(result.get("qt_window_ms")),
+        fmt(ratio(result.get("rondisk_window_ms"), result.get("qt_window_ms")), 2),
+        fmt(result.get("rondisk_peak_rss_mb")), fmt(result.get("qt_peak_rss_mb")),
+        fmt(ratio(result.get("rondisk_peak_rss_mb"), result.get("qt_peak_rss_mb")), 2)))
+    with open(args.json, "w") as f:
+        json.dump(result, f, indent=2)
+    say("written: %s" % args.json)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
