@@ -78,6 +78,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps finds the libraries (Qt 6 widgets and D-Bus, libcdio and its paranoia,
 # ALSA, zlib); the font is named here, since no library shows it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${RONDISK_FONT_PACKAGE}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, xdg-utils")
+# libpulse0: the sound server's own sink loads it when it opens (not a link, so shlibdeps misses it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0, desktop-file-utils, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pavucontrol | pwvucontrol")
 include(CPack)
