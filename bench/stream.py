@@ -5,7 +5,7 @@
 
 For each route to the sound server, ALSA's pulse device (`alsa:pulse`, peer `aplay -D pulse`)
 and the server's own protocol (`pulse`, peer `paplay`): the CPU seconds per minute of the
-player and of the sound server while the same track plays, and the wake-ups per second of
+player and of the sound server while the same track plays (nothing else playing), and the wake-ups per second of
 each of the player's threads (voluntary context switches, by thread name). Then the start:
 from exec to the first sample of an auto-played track (Rondisk, against aplay's and paplay's
 first sample), to the window mapped and its peak RSS (against rondisk-bench-qtpeer, a Qt
@@ -18,6 +18,7 @@ import argparse
 import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -26,16 +27,15 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compare  # noqa: E402
+
+compare_args = None
 from compare import FRAME, Capture, Image, Rondisk, Session, first_sound, proc_cost, say  # noqa: E402
 
 
-def server_pids(server):
-    names = ["pipewire", "pipewire-pulse", "wireplumber"] if server == "pipewire" else ["pulseaudio"]
-    pids = []
-    for name in names:
-        r = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", name], capture_output=True, text=True)
-        pids += [int(p) for p in r.stdout.split()]
-    return pids
+def server_pids(session, server):
+    """The session's own sound server processes (other sessions' may run beside it)."""
+    names = ("pipewire", "pipewire-pulse", "wireplumber") if server == "pipewire" else ("pulseaudio",)
+    return [p.pid for p in session.procs if p.args[0] in names and p.poll() is None]
 
 
 def threads(pid):
@@ -58,21 +58,31 @@ def threads(pid):
 
 
 def cpu_of(pids):
-    total = 0.0
-    for p in pids:
-        cpu, _ = proc_cost(p)
-        total += cpu or 0.0
-    return total
+    """CPU seconds of the processes' threads so far, to the nanosecond (schedstat)."""
+    total = 0
+    for pid in pids:
+        try:
+            for tid in os.listdir("/proc/%d/task" % pid):
+                try:
+                    with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                        total += int(f.read().split()[0])
+                except OSError:
+                    pass
+        except OSError:
+            pass
+    return total / 1e9
 
 
 def steady_cost(session, start, seconds, server):
     """CPU per minute of the player and of the server, and wake-ups per second by thread,
-    over `seconds` of playback once the first sample is heard."""
-    cap = Capture(session.env)
+    over `seconds` of playback. Without the capture and with the session's stream of zeros
+    stopped meanwhile: both keep the server busy at a few milliseconds' latency."""
+    zeros = [p for p in session.procs if p.args[0] == "pacat" and p.poll() is None]
+    for p in zeros:
+        p.send_signal(signal.SIGSTOP)
     proc = start()
-    Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None, 10)
-    time.sleep(1.0)  # past the start's own costs
-    servers = server_pids(server)
+    time.sleep(2.0)  # past the start's own costs
+    servers = server_pids(session, server)
     p0, s0, t0 = cpu_of([proc.pid]), cpu_of(servers), threads(proc.pid)
     time.sleep(seconds)
     p1, s1, t1 = cpu_of([proc.pid]), cpu_of(servers), threads(proc.pid)
@@ -82,7 +92,9 @@ def steady_cost(session, start, seconds, server):
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
-    cap.stop()
+    for p in zeros:
+        p.send_signal(signal.SIGCONT)
+    time.sleep(0.5)
     wakes = {name: (t1[name] - t0.get(name, 0)) / seconds for name in t1 if t1[name] - t0.get(name, 0) > 0}
     return {"player_cpu_s_per_min": (p1 - p0) * 60 / seconds, "server_cpu_s_per_min": (s1 - s0) * 60 / seconds,
             "wakeups_per_s": dict(sorted(wakes.items(), key=lambda kv: -kv[1]))}
@@ -125,6 +137,49 @@ def window(session, argv, env, runs):
     return (statistics.median(mapped) if mapped else None, statistics.median(peaks) if peaks else None)
 
 
+def track_changes(session, image, audio):
+    """How long before (negative) or after its sound each track change of a chain is
+    announced by the media controls (PropertiesChanged with Metadata), in ms."""
+    cap = Capture(session.env)
+    rule = "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'"
+    monitor = subprocess.Popen(["dbus-monitor", "--session", rule], env=session.env, stdout=subprocess.PIPE, text=True,
+                               bufsize=1)
+    announced = []
+    clock = time.time() - time.monotonic()  # dbus-monitor stamps in wall-clock time
+
+    def read():
+        stamp = None
+        for line in monitor.stdout:
+            if line.startswith("signal time="):
+                stamp = float(line.split("=", 1)[1].split()[0]) - clock
+            elif stamp is not None and '"Metadata"' in line:
+                announced.append(stamp)
+                stamp = None
+
+    import threading
+    threading.Thread(target=read, daemon=True).start()
+    player = Rondisk(session, image, compare_args, audio=audio)
+    proc = player.start(2, 5)
+    time.sleep(sum(compare.BOUNDARY_TRACK_SECONDS[:3]) + 2)
+    pos = cap.positions()
+    proc.terminate()
+    proc.wait()
+    monitor.terminate()
+    cap.stop()
+    where = {}
+    for i, p in enumerate(pos):
+        if p and p not in where:
+            where[p] = i
+    leads = []
+    for track in (3, 4, 5):
+        i = where.get(image.first_frame(track))
+        if i is None or not announced:
+            continue
+        sound = cap.time_of(i)
+        leads.append(min((t - sound for t in announced), key=abs) * 1000)
+    return leads
+
+
 def ratio(a, b):
     return None if a is None or not b else a / b
 
@@ -138,6 +193,8 @@ def main():
     ap.add_argument("--server", default="pulseaudio", choices=["pulseaudio", "pipewire"])
     ap.add_argument("--json", default="bench-stream.json")
     args = ap.parse_args()
+    global compare_args
+    compare_args = args
     for tool in ("aplay", "paplay"):
         if not shutil.which(tool):
             say("bench/stream.py: %s is missing (apt-get install alsa-utils pulseaudio-utils)" % tool)
@@ -165,6 +222,7 @@ def main():
             peer_first = peer_argv[:-1] + [image.wavs[1]]
             row["peer_first_sample_ms"] = first_sample(session, lambda: subprocess.Popen(peer_first, env=env),
                                                        args.runs)
+            row["track_change_ms"] = track_changes(session, image, audio)
             result["routes"][audio] = row
         say("window")
         home = env["HOME"]
@@ -191,6 +249,8 @@ def main():
             "", "ratio", fmt(ratio(r["player_cpu_s_per_min"], p["player_cpu_s_per_min"]), 2),
             fmt(ratio(r["server_cpu_s_per_min"], p["server_cpu_s_per_min"]), 2),
             fmt(ratio(row["rondisk_first_sample_ms"], row["peer_first_sample_ms"]), 2)))
+        print("%-11s track change announced %s ms from its sound" % (
+            "", ", ".join("%+.0f" % t for t in row["track_change_ms"]) or "-"))
         for who, costs in (("Rondisk", r), (row["peer_name"], p)):
             print("%-11s %s wake-ups/s: %s" % ("", who, ", ".join(
                 "%s %.1f" % (name, n) for name, n in costs["wakeups_per_s"].items())))

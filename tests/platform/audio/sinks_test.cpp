@@ -1,5 +1,6 @@
-// The sinks: the WAV file is a complete WAV after every write; ALSA opens what exists and
-// says why it cannot open what does not; the null sink takes everything.
+// The sinks: the WAV file is a complete WAV after every write; ALSA and the sound server's
+// sink open what exists and say why they cannot open what does not; the null sink takes
+// everything. (The server's sink plays in the sound tests, into a server of their own.)
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/audio/alsa/alsasink.h"
 #include "platform/audio/null/nullsink.h"
+#include "platform/audio/pulse/pulsesink.h"
 #include "platform/audio/wav/wavsink.h"
 
 namespace {
@@ -144,4 +146,12 @@ TEST(AlsaSink, PlaysIntoTheNullDevice) {
   // After a drain and a discard it plays on.
   sink->discard();
   EXPECT_TRUE(sink->write(chunk.data(), chunk.size(), cancel, error)) << error;
+}
+
+TEST(PulseSink, MissingServerSaysWhy) {
+  std::string error;
+  auto sink = rd::audio::openPulseSink("unix:/nonexistent/rondisk/native", error);
+  EXPECT_FALSE(sink);
+  if (error.find("libpulse") != std::string::npos) GTEST_SKIP() << error;
+  EXPECT_NE(error.find("no sound server answers unix:/nonexistent/rondisk/native: "), std::string::npos) << error;
 }
