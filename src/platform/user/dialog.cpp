@@ -1,4 +1,5 @@
 // Dialogs: creation from a template, the default dialog procedure, the dialog keyboard.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/letters.h"
@@ -201,15 +202,14 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
   Frame frame = frameOf(tmpl->style, true);
   LONG width = client.right - client.left + 2 * frame.border;
   LONG height = client.bottom - client.top + 2 * frame.border + frame.caption;
-  LONG left = client.left, top = client.top;
-  if (tmpl->style & DS_CENTER) {
-    SIZE s = rd::screen().screenSize();
-    left = (s.cx - width) / 2;
-    top = (s.cy - height) / 2;
-  } else if (Window* o = find(owner)) {
-    left += o->rect.left;
-    top += o->rect.top;
-  }
+  // DS_CENTER: the middle of the work area; otherwise the template's place, from the
+  // owner's client area where it has one. Either way, all of it on the work area.
+  RECT area = rd::screen().workArea();
+  POINT at{client.left, client.top};
+  if (tmpl->style & DS_CENTER) at = POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+  else if (find(owner)) at = clientToScreen(owner, at);
+  LONG left = std::max(area.left, std::min(at.x, area.right - width));
+  LONG top = std::max(area.top, std::min(at.y, area.bottom - height));
 
   CreateArgs args;
   args.className = WC_DIALOG;

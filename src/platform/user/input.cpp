@@ -157,6 +157,14 @@ Result minimizeBox(HWND window) {
   return {};
 }
 
+Result placed(HWND window, RECT rect) {
+  Window* w = find(window);
+  if (!w) return refused("no such window");
+  if (w->isChild()) return refused("a control is not placed by the window manager");
+  rd::user::moveWindow(window, rect, nullptr, SWP_NOZORDER | SWP_NOACTIVATE);
+  return {};
+}
+
 Result taskbarClick(HWND window) {
   Window* w = find(window);
   if (w && !w->visible()) return refused(rd::user::windowName(window) + " has no taskbar button (hidden)");

@@ -59,6 +59,11 @@ Result closeBox(HWND window);
 // WM_SYSCOMMAND SC_CLOSE, with or without a close box.
 Result closeRequest(HWND window);
 Result minimizeBox(HWND window);
+// The window manager moved or sized a top-level window (the user dragged it, or the
+// manager placed it): its rectangle on the screen is now `rect`. The window is told as
+// Windows' own move loop tells it (WM_WINDOWPOSCHANGING, which may still change the
+// place, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE), whether or not the user could reach it.
+Result placed(HWND window, RECT rect);
 Result taskbarClick(HWND window);
 Result systemMenuChoice(HWND window, UINT command);
 // The system menu asked for: the window runs it as a popup menu, whose choice then

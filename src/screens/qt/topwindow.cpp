@@ -51,7 +51,6 @@ Qt::WindowFlags TopWindow::flagsFor(const rd::user::Window& w) const {
     // A popup without a caption is the splash: the manager neither frames nor lists it.
     f = Qt::SplashScreen | Qt::FramelessWindowHint;
   }
-  if (w.topmost) f |= Qt::WindowStaysOnTopHint;
   return f;
 }
 
@@ -97,6 +96,13 @@ void TopWindow::sync(const rd::user::Window& w) {
     enabled_ = w.enabled();
     setEnabled(enabled_);
   }
+  // Topmost by the manager's state on the window as it is: Qt's flag would make a new
+  // native window, which the manager places anew. Unmapped, it is said at the next map.
+  canMaximize_ = (w.style & WS_MAXIMIZEBOX) != 0;
+  if (w.topmost != above_) {
+    above_ = w.topmost;
+    if (isVisible()) x11::setAbove(this, above_);
+  }
 }
 
 void TopWindow::setOwner(QWidget* owner) {
@@ -112,8 +118,10 @@ void TopWindow::applyShown(const rd::user::Window& w, bool force) {
   if (want == shown_ && !force) return;
   if (want != shown_) held_ = false;
   shown_ = want;
-  // The manager reads the task-bar state when the window is mapped.
-  if (want != Shown::Hidden && !isVisible()) x11::setSkipTaskbar(this, skipTaskbar_);
+  // The manager reads the task-bar state when the window is mapped; the above state it
+  // takes from a mapped window only.
+  bool mapping = want != Shown::Hidden && !isVisible();
+  if (mapping) x11::setSkipTaskbar(this, skipTaskbar_);
   switch (want) {
     case Shown::Hidden:
       hide();
@@ -126,6 +134,7 @@ void TopWindow::applyShown(const rd::user::Window& w, bool force) {
       else show();
       break;
   }
+  if (mapping && above_) x11::setAbove(this, true);
 }
 
 void TopWindow::setColors(const ControlColors& colors) {
@@ -154,7 +163,32 @@ void TopWindow::changeEvent(QEvent* event) {
     rd::input::activate(hwnd_);
     s->reassertActive();
   }
-  if (event->type() == QEvent::WindowStateChange) s->managerMinimized(hwnd_, isMinimized());
+  if (event->type() != QEvent::WindowStateChange) return;
+  // A window without a maximise box is neither maximised nor made full-screen, whatever
+  // the manager offers: it goes back to its own size at once.
+  Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (!canMaximize_ && (windowState() & grown)) setWindowState(windowState() & ~grown);
+  s->managerMinimized(hwnd_, isMinimized());
+}
+
+void TopWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  reportPlace();
+}
+
+void TopWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  reportPlace();
+}
+
+void TopWindow::reportPlace() {
+  // Where the manager put the window (the user dragged it): the platform hears it as its
+  // window's new rectangle. Its own placing comes back here unchanged and is not told.
+  if (!isVisible() || isMinimized() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  QRect g = geometry();
+  if (g == placed_) return;
+  placed_ = g;
+  rd::input::placed(hwnd_, RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
 }
 
 void TopWindow::paintEvent(QPaintEvent*) {

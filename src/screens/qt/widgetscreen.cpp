@@ -12,6 +12,7 @@
 #include "screens/qt/menus.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/tray.h"
+#include "screens/qt/x11.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
@@ -319,6 +320,13 @@ SIZE WidgetScreen::screenSize() const {
   return SIZE{size.width(), size.height()};
 }
 
+RECT WidgetScreen::workArea() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return Screen::workArea();
+  QRect r = s->availableGeometry();
+  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const {
   return rd::qt::dialogBaseUnits(font, pointSize);
 }
@@ -337,5 +345,10 @@ void WidgetScreen::menuOpened(HMENU menu, int x, int y, UINT flags, HWND owner) 
 }
 
 void WidgetScreen::menuClosed(HMENU menu) { menus_->close(menu); }
+
+void WidgetScreen::moveOrSize(HWND window, bool size) {
+  flush();
+  if (TopWindow* t = top(window); t && t->isVisible()) x11::startKeyboardMoveOrSize(t, size);
+}
 
 }  // namespace rd::qt

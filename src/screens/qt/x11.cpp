@@ -1,5 +1,6 @@
-// _NET_WM_STATE on a window not yet mapped, through Qt's own X connection. Qt merges the
-// states it sets itself with what the property already holds when it maps the window.
+// _NET_WM_STATE on a window and the manager's keyboard move, through Qt's own X
+// connection. Qt merges the states it sets itself with what
+// the property of an unmapped window already holds when it maps the window.
 #include "screens/qt/x11.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #endif
 
@@ -27,6 +29,28 @@ xcb_atom_t atom(xcb_connection_t* c, std::string_view name) {
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
+
+xcb_window_t root(xcb_connection_t* c) {
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+  return it.rem ? it.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+// A request to the window manager about a mapped window, as EWMH has clients send them:
+// a client message to the root window.
+void tellManager(xcb_connection_t* c, xcb_window_t window, std::string_view type, std::vector<uint32_t> data) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom(c, type);
+  for (size_t i = 0; i < data.size() && i < 5; ++i) event.data.data32[i] = data[i];
+  xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
+}
+
+constexpr uint32_t kSourceApplication = 1;
 #endif
 
 }  // namespace
@@ -55,6 +79,34 @@ void setSkipTaskbar(QWidget* window, bool skip) {
 #else
   (void)window;
   (void)skip;
+#endif
+}
+
+void setAbove(QWidget* window, bool above) {
+#ifdef RONDISK_HAVE_XCB
+  xcb_connection_t* c = connection();
+  if (!c || !window) return;
+  constexpr uint32_t kRemove = 0, kAdd = 1;
+  tellManager(c, static_cast<xcb_window_t>(window->winId()), "_NET_WM_STATE",
+              {above ? kAdd : kRemove, atom(c, "_NET_WM_STATE_ABOVE"), 0, kSourceApplication});
+#else
+  (void)window;
+  (void)above;
+#endif
+}
+
+void startKeyboardMoveOrSize(QWidget* window, bool size) {
+#ifdef RONDISK_HAVE_XCB
+  xcb_connection_t* c = connection();
+  if (!c || !window) return;
+  constexpr uint32_t kSizeKeyboard = 9, kMoveKeyboard = 10;
+  QPoint at = window->mapToGlobal(window->rect().center());
+  tellManager(c, static_cast<xcb_window_t>(window->winId()), "_NET_WM_MOVERESIZE",
+              {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()), size ? kSizeKeyboard : kMoveKeyboard, 0,
+               kSourceApplication});
+#else
+  (void)window;
+  (void)size;
 #endif
 }
 

@@ -10,5 +10,11 @@ namespace rd::qt::x11 {
 // on Windows. Call it while the window is not shown: the manager reads the state when
 // the window is mapped (and drops it when it is withdrawn).
 void setSkipTaskbar(QWidget* window, bool skip);
+// Above the other windows, or not (_NET_WM_STATE_ABOVE), asked of the manager for a mapped
+// window, which keeps its X window, place and task-bar entry.
+void setAbove(QWidget* window, bool above);
+// The manager moves or sizes the window by the keyboard, as Windows' own move loop after
+// the system menu's Move or Size (_NET_WM_MOVERESIZE).
+void startKeyboardMoveOrSize(QWidget* window, bool size);
 
 }  // namespace rd::qt::x11

@@ -225,7 +225,8 @@ TEST(Settings, OpensFromTheTrayMenuAndItsColourReachesTheDisplay) {
       act([] {
         QImage display = grabControl(control("player", IDC_DISPLAY));
         EXPECT_GT(countColor(display, display.rect(), QColor(255, 0, 255), 64), 10);
-        EXPECT_TRUE(widget(windowNamed("player"))->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Above by the manager's state on the same window: Qt's flag would make a new one.
+        EXPECT_FALSE(widget(windowNamed("player"))->windowFlags() & Qt::WindowStaysOnTopHint);
         emit rd::qt::trayIconOf(windowNamed("player"), 1)->activated(QSystemTrayIcon::Trigger);
       }),
       until([] { return rd::qt::openMenu() != nullptr; }, "the tray menu opens again"),
