@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSystemTrayIcon>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -380,6 +382,84 @@ TEST_F(Manager, AssistiveTechnologyHearsOfTheFocusAStateAndASelectionChanging) {
       act([] { clickControl("player", IDC_OFF); }),
   });
   QAccessible::installUpdateHandler(nullptr);
+}
+
+// A notification area (trayer) for a test, ended with it: at the top, away from the tray
+// menu, which the program opens near the bottom.
+class Trayer {
+ public:
+  Trayer() {
+    std::string pid = output("trayer --edge top --align right --widthtype pixel --width 80 --heighttype pixel --height 24 "
+                             ">/dev/null 2>&1 & echo $!");
+    pid_ = std::atoi(pid.c_str());
+  }
+  ~Trayer() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+  Trayer(const Trayer&) = delete;
+  Trayer& operator=(const Trayer&) = delete;
+
+ private:
+  int pid_ = 0;
+};
+
+bool listed(HWND window) {
+  auto clients = rootWindows("_NET_CLIENT_LIST");
+  return std::find(clients.begin(), clients.end(), xid(window)) != clients.end();
+}
+
+// The program hides its window on minimising when it keeps an icon in the tray. With no
+// notification area (openbox alone) the window would be lost: it stays in the task bar,
+// minimised. Once trayer runs, the icon shows there, the window goes to it, and the next
+// minimise hides it as the program asks.
+TEST_F(Manager, MinimisedToATrayThatIsNotThereTheWindowStaysInTheTaskBarUntilOneComes) {
+  if (!output("command -v trayer").size()) GTEST_SKIP() << "trayer is not installed";
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a notification area runs already";
+  Session session;
+  session.setting("Tray", "YES");
+  std::unique_ptr<Trayer> trayer;
+  auto iconShown = [] {
+    QSystemTrayIcon* icon = rd::qt::trayIconOf(windowNamed("player"), 1);
+    return icon && QSystemTrayIcon::isSystemTrayAvailable() && icon->geometry().width() > 0;
+  };
+  session.run({
+      shown("player"),
+      act([] { command("xdotool windowminimize " + xid(windowNamed("player"))); }),
+      untilX([] { return iconic(windowNamed("player")) && IsIconic(windowNamed("player")); }, "the player is minimised"),
+      act([&] {
+        HWND player = windowNamed("player");
+        EXPECT_TRUE(IsWindowVisible(player));
+        EXPECT_TRUE(listed(player));
+        EXPECT_EQ(taskBarEntries(), std::set<std::string>{xid(player)});
+        EXPECT_TRUE(session.sawEvent("show player SW_HIDE"));
+        // The task bar's click brings it back, as for any minimised window.
+        command("wmctrl -i -a " + xid(player));
+      }),
+      shown("player"),
+      act([&] {
+        EXPECT_FALSE(IsIconic(windowNamed("player")));
+        command("xdotool windowminimize " + xid(windowNamed("player")));
+      }),
+      untilX([] { return iconic(windowNamed("player")) && IsIconic(windowNamed("player")); }, "minimised again"),
+      act([&] { trayer = std::make_unique<Trayer>(); }),
+      untilX(iconShown, "trayer shows the icon"),
+      untilX([] { return !IsWindowVisible(windowNamed("player")) && !listed(windowNamed("player")); },
+             "the player goes to the tray"),
+      // Qt opens the menu at the press on the icon, and the release may close it again:
+      // the click is the one Qt reports.
+      act([] { emit rd::qt::trayIconOf(windowNamed("player"), 1)->activated(QSystemTrayIcon::Trigger); }),
+      until([] { return rd::qt::openMenu() && rd::qt::openMenu()->isVisible(); }, "the tray menu opens"),
+      act([] { EXPECT_TRUE(chooseInMenu("&Restore...")); }),
+      shown("player"),
+      act([] { command("xdotool windowminimize " + xid(windowNamed("player"))); }),
+      untilX([] { return !IsWindowVisible(windowNamed("player")) && !listed(windowNamed("player")); },
+             "minimised, the player is hidden in the tray"),
+      act([] { emit rd::qt::trayIconOf(windowNamed("player"), 1)->activated(QSystemTrayIcon::Trigger); }),
+      until([] { return rd::qt::openMenu() && rd::qt::openMenu()->isVisible(); }, "the tray menu opens again"),
+      act([] { EXPECT_TRUE(chooseInMenu("&Exit")); }),
+  });
+  EXPECT_TRUE(session.sawEvent("show player minimised: no notification area shows its icon"));
+  EXPECT_TRUE(session.sawEvent("show player hidden: its tray icon is shown"));
 }
 
 }  // namespace

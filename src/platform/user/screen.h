@@ -32,6 +32,9 @@ class Screen {
 
   virtual void changed(HWND /*window*/, Change /*what*/) {}
   virtual void trayChanged() {}
+  // The window has a tray icon (Shell_NotifyIcon) that no notification area shows: hidden,
+  // the window could not be found again.
+  virtual bool trayIconUnseen(HWND /*window*/) const { return false; }
   virtual void flash(HWND /*window*/) {}
   // A popup menu loop starts (the screen shows the menu at x, y, placed by the TPM_
   // alignment flags) or ends. The user's choice comes back through rd::input::menuChoice.

@@ -2,10 +2,13 @@
 // mouse messages the shell passes to the icon's window.
 #include "screens/qt/tray.h"
 
+#include <set>
+
 #include "platform/base/diag.h"
 #include "screens/qt/ansi.h"
 #include "screens/qt/pictures.h"
 #include "platform/shell/tray.h"
+#include "platform/user/input.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
@@ -42,6 +45,22 @@ void TrayIcons::update() {
     if (shown.icon->toolTip() != tip) shown.icon->setToolTip(tip);
     if (!shown.icon->icon().isNull()) shown.icon->show();
   }
+}
+
+bool TrayIcons::unseen(HWND window) const {
+  for (const auto& [key, shown] : icons_)
+    if (key.first == window) return !QSystemTrayIcon::isSystemTrayAvailable();
+  return false;
+}
+
+void TrayIcons::watchArea() {
+  bool area = QSystemTrayIcon::isSystemTrayAvailable();
+  if (area == area_) return;
+  area_ = area;
+  if (!area) return;
+  std::set<HWND> windows;
+  for (const auto& [key, shown] : icons_) windows.insert(key.first);
+  for (HWND window : windows) rd::input::trayIconSeen(window);
 }
 
 QSystemTrayIcon* TrayIcons::find(HWND window, UINT id) const {

@@ -305,6 +305,7 @@ void WidgetScreen::wait(std::optional<Millis> deadline) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     deadline_.stop();
   }
+  tray_->watchArea();
   // processEvents outside exec() leaves deleteLater objects alone.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -334,6 +335,8 @@ SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const
 int WidgetScreen::menuBarHeight() const { return QFontMetrics(systemFont()).height() + 6; }
 
 void WidgetScreen::trayChanged() { tray_->update(); }
+
+bool WidgetScreen::trayIconUnseen(HWND window) const { return tray_->unseen(window); }
 
 void WidgetScreen::flash(HWND window) {
   if (TopWindow* t = top(window)) QApplication::alert(t);

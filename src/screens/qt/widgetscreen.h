@@ -36,6 +36,7 @@ class WidgetScreen final : public rd::Screen {
 
   void changed(HWND window, Change what) override;
   void trayChanged() override;
+  bool trayIconUnseen(HWND window) const override;
   void flash(HWND window) override;
   void menuOpened(HMENU menu, int x, int y, UINT flags, HWND owner) override;
   void menuClosed(HMENU menu) override;
