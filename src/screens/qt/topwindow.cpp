@@ -99,6 +99,9 @@ void TopWindow::sync(const rd::user::Window& w) {
   // Topmost by the manager's state on the window as it is: Qt's flag would make a new
   // native window, which the manager places anew. Unmapped, it is said at the next map.
   canMaximize_ = (w.style & WS_MAXIMIZEBOX) != 0;
+  captioned_ = (w.style & WS_CAPTION) == WS_CAPTION;
+  functions_ = x11::Functions{(w.style & WS_SYSMENU) != 0, (w.style & WS_MINIMIZEBOX) != 0, canMaximize_,
+                              (w.style & WS_THICKFRAME) != 0};
   if (w.topmost != above_) {
     above_ = w.topmost;
     if (isVisible()) x11::setAbove(this, above_);
@@ -122,6 +125,7 @@ void TopWindow::applyShown(const rd::user::Window& w, bool force) {
   // takes from a mapped window only.
   bool mapping = want != Shown::Hidden && !isVisible();
   if (mapping) x11::setSkipTaskbar(this, skipTaskbar_);
+  if (mapping && captioned_) x11::setFunctions(this, functions_);
   switch (want) {
     case Shown::Hidden:
       hide();

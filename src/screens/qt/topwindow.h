@@ -11,6 +11,7 @@
 
 #include "platform/api/types.h"
 #include "screens/qt/colors.h"
+#include "screens/qt/x11.h"
 #include "platform/user/view.h"
 
 namespace rd::qt {
@@ -60,6 +61,8 @@ class TopWindow final : public QWidget {
   bool held_ = false;
   bool above_ = false;
   bool canMaximize_ = false;
+  bool captioned_ = false;
+  x11::Functions functions_;
   QWidget* owner_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
-// _NET_WM_STATE on a window and the manager's keyboard move, through Qt's own X
-// connection. Qt merges the states it sets itself with what
-// the property of an unmapped window already holds when it maps the window.
+// _NET_WM_STATE and the Motif hints on a window, and the manager's keyboard move, through
+// Qt's own X connection. Qt merges the states it sets itself with what the property of
+// an unmapped window already holds when it maps the window.
 #include "screens/qt/x11.h"
 
 #include <QGuiApplication>
@@ -79,6 +79,27 @@ void setSkipTaskbar(QWidget* window, bool skip) {
 #else
   (void)window;
   (void)skip;
+#endif
+}
+
+void setFunctions(QWidget* window, const Functions& f) {
+#ifdef RONDISK_HAVE_XCB
+  xcb_connection_t* c = connection();
+  xcb_atom_t hints = c && window ? atom(c, "_MOTIF_WM_HINTS") : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  if (hints == XCB_ATOM_NONE) return;
+  constexpr uint32_t kFunctions = 1, kDecorations = 2;
+  constexpr uint32_t kResize = 0x2, kMove = 0x4, kMinimize = 0x8, kMaximize = 0x10, kClose = 0x20;
+  constexpr uint32_t kBorder = 0x2, kSizingBorder = 0x4, kTitle = 0x8, kMenu = 0x10, kMinimizeButton = 0x20, kMaximizeButton = 0x40;
+  uint32_t functions = kMove | (f.close ? kClose : 0) | (f.minimize ? kMinimize : 0) | (f.maximize ? kMaximize : 0) |
+                       (f.resize ? kResize : 0);
+  uint32_t decorations = kBorder | kTitle | (f.close ? kMenu : 0) | (f.minimize ? kMinimizeButton : 0) |
+                         (f.maximize ? kMaximizeButton : 0) | (f.resize ? kSizingBorder : 0);
+  uint32_t values[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), hints, hints, 32, 5, values);
+  xcb_flush(c);
+#else
+  (void)window;
+  (void)f;
 #endif
 }
 

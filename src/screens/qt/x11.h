@@ -10,6 +10,16 @@ namespace rd::qt::x11 {
 // on Windows. Call it while the window is not shown: the manager reads the state when
 // the window is mapped (and drops it when it is withdrawn).
 void setSkipTaskbar(QWidget* window, bool skip);
+// What a captioned window offers, for the manager's buttons and menu (_MOTIF_WM_HINTS):
+// Qt offers sizing to every window and leaves a window without buttons the manager's
+// full set. Call it while the window is not shown, as Qt writes its own at creation.
+struct Functions {
+  bool close = false;
+  bool minimize = false;
+  bool maximize = false;
+  bool resize = false;
+};
+void setFunctions(QWidget* window, const Functions& functions);
 // Above the other windows, or not (_NET_WM_STATE_ABOVE), asked of the manager for a mapped
 // window, which keeps its X window, place and task-bar entry.
 void setAbove(QWidget* window, bool above);
