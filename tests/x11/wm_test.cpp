@@ -537,6 +537,19 @@ TEST_F(Manager, StayOnTopIsSetAndClearedOnTheSameWindowWhereItStands) {
   EXPECT_TRUE(session.sawEvent("topmost yes"));
 }
 
+TEST_F(Manager, APlayerThatStartsOnTopIsMappedAbove) {
+  Session session;
+  session.setting("StayOnTop", "YES");
+  session.run({
+      shown("player"),
+      untilX([] { return hasAtom(windowNamed("player"), "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }, "the player is above"),
+      act([] {
+        EXPECT_FALSE(hasAtom(windowNamed("player"), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+        clickControl("player", IDC_OFF);
+      }),
+  });
+}
+
 // The system menu's Move hands the player to the manager's keyboard move: the arrows move
 // the window, Enter ends the move, and neither reaches the player.
 TEST_F(Manager, TheSystemMenusMoveIsTheManagersKeyboardMove) {

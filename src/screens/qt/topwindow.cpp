@@ -121,10 +121,9 @@ void TopWindow::applyShown(const rd::user::Window& w, bool force) {
   if (want == shown_ && !force) return;
   if (want != shown_) held_ = false;
   shown_ = want;
-  // The manager reads the task-bar state when the window is mapped; the above state it
-  // takes from a mapped window only.
+  // The manager reads the states and the functions when the window is mapped.
   bool mapping = want != Shown::Hidden && !isVisible();
-  if (mapping) x11::setSkipTaskbar(this, skipTaskbar_);
+  if (mapping) x11::setMappedStates(this, skipTaskbar_, above_);
   if (mapping && captioned_) x11::setFunctions(this, functions_);
   switch (want) {
     case Shown::Hidden:
@@ -138,7 +137,6 @@ void TopWindow::applyShown(const rd::user::Window& w, bool force) {
       else show();
       break;
   }
-  if (mapping && above_) x11::setAbove(this, true);
 }
 
 void TopWindow::setColors(const ControlColors& colors) {

@@ -55,14 +55,14 @@ constexpr uint32_t kSourceApplication = 1;
 
 }  // namespace
 
-void setSkipTaskbar(QWidget* window, bool skip) {
+void setMappedStates(QWidget* window, bool skipTaskbar, bool above) {
 #ifdef RONDISK_HAVE_XCB
   xcb_connection_t* c = connection();
   if (!c || !window) return;
   auto id = static_cast<xcb_window_t>(window->winId());
   xcb_atom_t state = atom(c, "_NET_WM_STATE");
-  xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-  if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) return;
+  xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), top = atom(c, "_NET_WM_STATE_ABOVE");
+  if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE || top == XCB_ATOM_NONE) return;
   auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
   std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
   std::vector<xcb_atom_t> atoms;
@@ -70,15 +70,17 @@ void setSkipTaskbar(QWidget* window, bool skip) {
     auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
     for (int i = 0; i < count; ++i)
-      if (values[i] != skipTaskbar) atoms.push_back(values[i]);
+      if (values[i] != skip && values[i] != top) atoms.push_back(values[i]);
   }
-  if (skip) atoms.push_back(skipTaskbar);
+  if (skipTaskbar) atoms.push_back(skip);
+  if (above) atoms.push_back(top);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
                       atoms.data());
   xcb_flush(c);
 #else
   (void)window;
-  (void)skip;
+  (void)skipTaskbar;
+  (void)above;
 #endif
 }
 
