@@ -28,14 +28,16 @@ int FileLock::lockBeside(const fs::path& file, mode_t mode) {
   fs::create_directories(dir, ec);
   if (ec) return ec.value();
   fs::path name = dir / ("." + file.filename().string() + ".lock");
-  // Read access is all flock needs, so a reader of the folder takes turns as well.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  // NFS takes an exclusive flock only on a file open for writing; elsewhere reading will do,
+  // for a lock file another user made.
+  constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(name.c_str(), O_RDWR | kFlags, mode);
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | kFlags, mode);
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int error = errno ? errno : EINVAL;
     ::close(fd);
-    return S_ISREG(st.st_mode) ? error : EINVAL;
+    return EINVAL;
   }
   // Polled rather than waited for, so that a holder that never lets go cannot hang us.
   for (int waited = 0;; waited += kPollMs) {

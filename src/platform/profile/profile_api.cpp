@@ -127,6 +127,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     if (!path) return fail(ERROR_PATH_NOT_FOUND);
 
     std::lock_guard lock(profileMutex);
+    // Another process's read, edit and rename between ours would lose one of the two.
+    rd::FileLock turn;
+    if (int e = store::lockTurn(*path, turn)) return fail(store::win32Error(e));
     rd::profile::Document* doc = nullptr;
     int error = rd::profile::cache::current(*path, doc);
     // A file we cannot read is not ours to overwrite.
