@@ -25,7 +25,8 @@ Document empty;
 
 }  // namespace
 
-int current(const fs::path& file, Document*& doc) {
+int current(const fs::path& file, Document*& doc, bool* reread) {
+  if (reread) *reread = true;
   filestamp::Stamp stamp;
   if (int error = filestamp::look(file, stamp)) {
     last.reset();
@@ -36,6 +37,7 @@ int current(const fs::path& file, Document*& doc) {
   // A stamp that was not settled when it was taken may hide a change made right after the
   // read: such a file is read again.
   if (last && last->file == file && last->stamp.settled() && filestamp::same(last->stamp, stamp)) {
+    if (reread) *reread = false;
     doc = &last->doc;
     return 0;
   }

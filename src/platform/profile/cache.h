@@ -15,7 +15,8 @@ namespace rd::profile::cache {
 
 // The document of `file` as the file is now, in `doc` (valid until the next call here): 0,
 // or the errno of the read, with an empty document (ENOENT: there is no such file).
-int current(const std::filesystem::path& file, Document*& doc);
+// `reread`, when given, tells whether the file was read now rather than kept.
+int current(const std::filesystem::path& file, Document*& doc, bool* reread = nullptr);
 // After the document that current() gave was written to `file`: it is what the file holds.
 void written(const std::filesystem::path& file);
 // The document no longer stands for the file (a write of it failed): the next call reads.

@@ -113,6 +113,17 @@ int readFile(const fs::path& file, std::string& out, std::size_t slack) {
   }
 }
 
+int refusal(const fs::path& file) {
+  fs::path target = followLinks(file);
+  struct stat old {};
+  if (int error = checkWritable(target, old); error && error != ENOENT) return error;
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  // A folder still to be made is judged when it is made.
+  if (::access(dir.c_str(), W_OK) != 0 && errno != ENOENT) return errno;
+  return 0;
+}
+
 int lockTurn(const fs::path& file, FileLock& lock) {
   fs::path target = followLinks(file);
   struct stat old {};

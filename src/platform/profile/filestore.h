@@ -14,6 +14,10 @@ namespace rd::profile::store {
 // that stopped it (ENOENT: no such file, EISDIR: a directory stands there).
 int readFile(const std::filesystem::path& file, std::string& out, std::size_t slack = 0);
 
+// 0 when a write of `file` (links followed) could go through as far as can be told now, or
+// the errno that refuses it: a directory, a read-only file, a folder that takes no file.
+int refusal(const std::filesystem::path& file);
+
 // Takes this process's turn at `file` among all that write it (links followed): 0, or the
 // errno that stops it, also when the file cannot be written at all (a directory, read-only).
 // A read, the edit and replaceFile() in one turn lose no other writer's change.

@@ -42,6 +42,7 @@ TEST_F(ProfileDisk, WriteReplacesFileThroughRename) {
   std::ifstream reader(path("cdplayer.ini"), std::ios::binary);
 
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));
+  flush();
 
   EXPECT_NE(inode(path("cdplayer.ini")), before);
   // The lock file stays: writers take turns by it.
@@ -72,6 +73,7 @@ TEST_F(ProfileDisk, UnchangedValueLeavesTheFileAsItIs) {
 TEST_F(ProfileDisk, ExistingFileFoundWithoutCaseIsTheOneWritten) {
   put("CDPLAYER.INI", "[a]\nk=1\n");
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));
+  flush();
   EXPECT_EQ(entries(dir_), (std::vector<std::string>{".CDPLAYER.INI.lock", "CDPLAYER.INI"}));
   EXPECT_EQ(contents("CDPLAYER.INI"), "[a]\nk=2\n");
 }
@@ -160,6 +162,7 @@ TEST_F(ProfileDisk, TemporaryFilesOfGoneWritersAreRemoved) {
   for (const fs::path& file : {live.path, path(gone), path(elsewhere)}) fs::last_write_time(file, hoursAgo);
 
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));
+  flush();
   std::vector<std::string> expected{".cdplayer.ini.lock", "cdplayer.ini", live.path.filename().string(), elsewhere};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(entries(dir_), expected);

@@ -18,7 +18,10 @@ TEST_F(ProfileSharing, TwoProcessesWritingAtOnceLoseNoWrite) {
     std::string section = "writer" + std::to_string(writer);
     for (int i = 0; i < kKeys; ++i) {
       std::string key = "key" + std::to_string(i);
-      if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), "v", "cdplayer.ini")) return false;
+      // Each write a burst of its own, put on the disk at once, as each OK of a player is.
+      if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), "v", "cdplayer.ini") ||
+          !WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini"))
+        return false;
     }
     return true;
   });
