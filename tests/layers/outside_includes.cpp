@@ -1,0 +1,147 @@
+// The rule outside src/: a file of tools/, tests/, fuzz/ or bench/ includes the headers of
+// what its target links (src/'s libraries, the tests' helper libraries) and those beside it.
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "includes.h"
+
+namespace layers {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+  fs::path dir;
+  std::set<fs::path> sources;
+  std::vector<std::string> links;
+  std::vector<fs::path> includes, exports;
+};
+
+std::map<std::string, Target> readTargets(const fs::path& file, Problems& problems) {
+  std::map<std::string, Target> targets;
+  std::ifstream in(file);
+  if (!in) problems.push_back("cannot read " + file.string() + " (written when CMake configures)");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string name, kind, value;
+    fields >> name >> kind;
+    std::getline(fields >> std::ws, value);
+    auto& t = targets[name];
+    if (kind == "dir") t.dir = value;
+    else if (kind == "source") t.sources.insert(fs::path(value).lexically_normal());
+    else if (kind == "link") t.links.push_back(value);
+    else if (kind == "include") t.includes.push_back(value);
+    else if (kind == "exports") t.exports.push_back(value);
+  }
+  return targets;
+}
+
+class Outside {
+ public:
+  Outside(const Declaration& d, const fs::path& project, std::map<std::string, Target> targets)
+      : d_(d), src_(project / "src"), targets_(std::move(targets)) {}
+
+  void check(const fs::path& path, Problems& problems) {
+    const fs::path dir = path.parent_path();
+    // A listed source answers to every target that compiles it; a header to any target
+    // of its folder.
+    std::vector<std::string> owners;
+    bool every = true;
+    for (const auto& [name, t] : targets_)
+      if (t.sources.count(path)) owners.push_back(name);
+    if (owners.empty()) {
+      every = false;
+      owners = ownersOf(dir);
+    }
+    if (owners.empty()) return;  // not built in this configuration
+    for (const auto& header : quotedIncludes(path)) {
+      const std::string where = path.lexically_relative(src_.parent_path()).string() + " includes \"" + header + "\": ";
+      if (!writtenDown(header)) {
+        problems.push_back(where + "not written as a path down from src/ or the file's own folder");
+        continue;
+      }
+      const fs::path found = resolve(dir, header, owners);
+      if (found.empty()) {
+        problems.push_back(where + "found neither beside it nor under the include folders of " + owners.front());
+        continue;
+      }
+      int fine = 0;
+      for (const auto& owner : owners) fine += mayInclude(owner, dir, found);
+      if (every ? fine < static_cast<int>(owners.size()) : fine == 0)
+        problems.push_back(where + owners.front() + (owners.size() > 1 ? " (or another target of it)" : "") +
+                           " does not link what holds it");
+    }
+  }
+
+ private:
+  std::vector<std::string> ownersOf(const fs::path& dir) const {
+    std::vector<std::string> out;
+    for (const auto& [name, t] : targets_)
+      for (const auto& source : t.sources)
+        if (source.parent_path() == dir) {
+          out.push_back(name);
+          break;
+        }
+    return out;
+  }
+
+  // The target and everything it links: src/'s libraries through the declaration, the
+  // targets outside src/ through what CMake says they link.
+  const std::set<std::string>& reach(const std::string& target) {
+    if (auto it = reach_.find(target); it != reach_.end()) return it->second;
+    std::set<std::string> seen;
+    std::function<void(const std::string&)> visit = [&](const std::string& name) {
+      if (!seen.insert(name).second) return;
+      if (d_.libraries.count(name))
+        for (const auto& lib : d_.links(name)) seen.insert(lib);
+      if (auto t = targets_.find(name); t != targets_.end())
+        for (const auto& link : t->second.links) visit(link);
+    };
+    visit(target);
+    return reach_[target] = seen;
+  }
+
+  fs::path resolve(const fs::path& dir, const std::string& header, const std::vector<std::string>& owners) {
+    std::vector<fs::path> roots{dir};
+    for (const auto& owner : owners) {
+      const auto& own = targets_[owner].includes;
+      roots.insert(roots.end(), own.begin(), own.end());
+      for (const auto& linked : reach(owner))
+        if (auto t = targets_.find(linked); t != targets_.end())
+          roots.insert(roots.end(), t->second.exports.begin(), t->second.exports.end());
+    }
+    for (const auto& root : roots)
+      if (fs::is_regular_file(root / header)) return (root / header).lexically_normal();
+    return {};
+  }
+
+  bool mayInclude(const std::string& owner, const fs::path& dir, const fs::path& header) {
+    const auto& linked = reach(owner);
+    const std::string inSrc = header.lexically_relative(src_).string();
+    if (!inSrc.starts_with("..")) {
+      const std::string folder = d_.folderOf(inSrc);
+      return !folder.empty() && linked.count(d_.libraryOf.at(folder));
+    }
+    if (header.parent_path() == dir) return true;
+    for (const auto& holder : ownersOf(header.parent_path()))
+      if (linked.count(holder)) return true;
+    return false;
+  }
+
+  const Declaration& d_;
+  fs::path src_;
+  std::map<std::string, Target> targets_;
+  std::map<std::string, std::set<std::string>> reach_;
+};
+
+}  // namespace
+
+void checkOutsideIncludes(const Declaration& d, const fs::path& project, const fs::path& targets,
+                          Problems& problems) {
+  Outside outside(d, project, readTargets(targets, problems));
+  for (const char* top : {"tools", "tests", "fuzz", "bench"})
+    for (const auto& path : sourcesBelow(project / top)) outside.check(path.lexically_normal(), problems);
+}
+
+}  // namespace layers
