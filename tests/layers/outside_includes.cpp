@@ -44,16 +44,8 @@ class Outside {
 
   void check(const fs::path& path, Problems& problems) {
     const fs::path dir = path.parent_path();
-    // A listed source answers to every target that compiles it; a header to any target
-    // of its folder.
-    std::vector<std::string> owners;
     bool every = true;
-    for (const auto& [name, t] : targets_)
-      if (t.sources.count(path)) owners.push_back(name);
-    if (owners.empty()) {
-      every = false;
-      owners = ownersOf(dir);
-    }
+    const auto owners = holders(path, every);
     if (owners.empty()) return;  // not built in this configuration
     for (const auto& header : quotedIncludes(path)) {
       const std::string where = path.lexically_relative(src_.parent_path()).string() + " includes \"" + header + "\": ";
@@ -75,11 +67,20 @@ class Outside {
   }
 
  private:
-  std::vector<std::string> ownersOf(const fs::path& dir) const {
+  // The targets a file answers to: those that compile it, or for a header those that
+  // compile the source of its name (every one of them); else any target of its folder.
+  std::vector<std::string> holders(const fs::path& path, bool& every) const {
     std::vector<std::string> out;
+    every = true;
+    for (const auto& file : {path, fs::path(path).replace_extension(".cpp")}) {
+      for (const auto& [name, t] : targets_)
+        if (t.sources.count(file)) out.push_back(name);
+      if (!out.empty()) return out;
+    }
+    every = false;
     for (const auto& [name, t] : targets_)
       for (const auto& source : t.sources)
-        if (source.parent_path() == dir) {
+        if (source.parent_path() == path.parent_path()) {
           out.push_back(name);
           break;
         }
@@ -124,7 +125,8 @@ class Outside {
       return !folder.empty() && linked.count(d_.libraryOf.at(folder));
     }
     if (header.parent_path() == dir) return true;
-    for (const auto& holder : ownersOf(header.parent_path()))
+    bool every = true;
+    for (const auto& holder : holders(header, every))
       if (linked.count(holder)) return true;
     return false;
   }
