@@ -50,7 +50,7 @@ class Outside {
     for (const auto& header : quotedIncludes(path)) {
       const std::string where = path.lexically_relative(src_.parent_path()).string() + " includes \"" + header + "\": ";
       if (!writtenDown(header)) {
-        problems.push_back(where + "not written as a path down from src/ or the file's own folder");
+        problems.push_back(where + "written with \"..\" or \".\", not as a path from src/ or the file's folder");
         continue;
       }
       const fs::path found = resolve(dir, header, owners);

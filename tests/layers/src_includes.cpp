@@ -35,8 +35,12 @@ void checkSourceIncludes(const Declaration& d, const std::filesystem::path& proj
     }
     for (const auto& header : quotedIncludes(path)) {
       const std::string where = "src/" + file + " includes \"" + header + "\": ";
-      if (!writtenDown(header) || !std::filesystem::exists(src / header)) {
-        problems.push_back(where + "not written as a path of src/");
+      if (!writtenDown(header)) {
+        problems.push_back(where + "written with \"..\" or \".\", not as a path of src/");
+        continue;
+      }
+      if (!std::filesystem::is_regular_file(src / header)) {
+        problems.push_back(where + "no such header in src/ (an include is a path of src/)");
         continue;
       }
       if (unused.erase({file, header}) || d.allowed.count({file, header})) continue;
