@@ -149,7 +149,7 @@ function(rd_link_check name)
 endfunction()
 
 # Writes, for the include check, what each target of tools/, tests/, fuzz/ and bench/ is
-# made of: "TARGET dir|source|link|include|exports VALUE", one fact a line.
+# made of: "TARGET source|link|include|exports VALUE", one fact a line.
 function(rd_write_outside_targets targets file)
   set(facts "")
   foreach(target IN LISTS targets)
@@ -158,7 +158,6 @@ function(rd_write_outside_targets targets file)
     if(NOT dir MATCHES "^${PROJECT_SOURCE_DIR}/(tools|tests|fuzz|bench)(/|$)" OR type STREQUAL "UTILITY")
       continue()
     endif()
-    string(APPEND facts "${target} dir ${dir}\n")
     get_target_property(sources ${target} SOURCES)
     foreach(source IN LISTS sources)
       if(NOT source MATCHES "^\\$<")

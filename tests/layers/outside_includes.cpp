@@ -12,7 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Target {
-  fs::path dir;
   std::set<fs::path> sources;
   std::vector<std::string> links;
   std::vector<fs::path> includes, exports;
@@ -28,8 +27,7 @@ std::map<std::string, Target> readTargets(const fs::path& file, Problems& proble
     fields >> name >> kind;
     std::getline(fields >> std::ws, value);
     auto& t = targets[name];
-    if (kind == "dir") t.dir = value;
-    else if (kind == "source") t.sources.insert(fs::path(value).lexically_normal());
+    if (kind == "source") t.sources.insert(fs::path(value).lexically_normal());
     else if (kind == "link") t.links.push_back(value);
     else if (kind == "include") t.includes.push_back(value);
     else if (kind == "exports") t.exports.push_back(value);
@@ -58,25 +56,25 @@ class Outside {
         problems.push_back(where + "found neither beside it nor under the include folders of " + owners.front());
         continue;
       }
-      int fine = 0;
-      for (const auto& owner : owners) fine += mayInclude(owner, dir, found);
-      if (every ? fine < static_cast<int>(owners.size()) : fine == 0)
-        problems.push_back(where + owners.front() + (owners.size() > 1 ? " (or another target of it)" : "") +
-                           " does not link what holds it");
+      std::vector<std::string> refused;
+      for (const auto& owner : owners)
+        if (!mayInclude(owner, dir, found)) refused.push_back(owner);
+      if (every ? !refused.empty() : refused.size() == owners.size())
+        problems.push_back(where + refused.front() + " does not link what holds it");
     }
   }
 
  private:
   // The targets a file answers to: those that compile it, or for a header those that
-  // compile the source of its name (every one of them); else any target of its folder.
+  // compile the source of its name (every one of them); a header without a source of its
+  // name, any target of its folder. None: the file is not built in this configuration.
   std::vector<std::string> holders(const fs::path& path, bool& every) const {
     std::vector<std::string> out;
     every = true;
-    for (const auto& file : {path, fs::path(path).replace_extension(".cpp")}) {
-      for (const auto& [name, t] : targets_)
-        if (t.sources.count(file)) out.push_back(name);
-      if (!out.empty()) return out;
-    }
+    const fs::path compiled = fs::path(path).replace_extension(".cpp");
+    for (const auto& [name, t] : targets_)
+      if (t.sources.count(compiled)) out.push_back(name);
+    if (!out.empty() || fs::exists(compiled)) return out;
     every = false;
     for (const auto& [name, t] : targets_)
       for (const auto& source : t.sources)
