@@ -51,6 +51,11 @@ void check(Declaration& d, const std::filesystem::path& src, Problems& problems)
   for (const auto& [name, lib] : d.libraries) {
     for (const auto& folder : lib.folders)
       if (!d.depth.count(folder)) problems.push_back(name + ": " + folder + " is in no layer");
+    for (const auto& header : lib.shares) {
+      const auto holder = d.libraryOf.find(d.folderOf(header));
+      if (!std::filesystem::is_regular_file(src / header) || holder == d.libraryOf.end() || holder->second != name)
+        problems.push_back(name + " shares " + header + ", which is not a header of its folders");
+    }
     for (const auto* deps : {&lib.uses, &lib.links})
       for (const auto& dep : *deps) {
         if (!d.libraries.count(dep)) {

@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path project = argv[2];
   layers::Problems problems;
   const auto declaration = layers::readDeclaration(project / "cmake/layers.txt", project / "src", problems);
-  if (what == "includes") {
+  if (!problems.empty()) {
+    // The tree is judged only against a declaration that holds together.
+  } else if (what == "includes") {
     layers::checkSourceIncludes(declaration, project, problems);
     layers::checkOutsideIncludes(declaration, project, argv[3], problems);
   } else {
