@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 namespace layers {
@@ -94,37 +93,43 @@ Declaration readDeclaration(const std::filesystem::path& file, const std::filesy
     problems.push_back("cannot read " + file.string());
     return d;
   }
-  static const std::regex layerLine(R"(^layer ([^:]+):(.*)$)");
-  static const std::regex libraryLine(R"(^(library|program) ([A-Za-z0-9_-]+)( (static|whole|interface))?( when [A-Z0-9_]+)?:(.*)$)");
-  static const std::regex detailLine(R"(^  (uses|links|shares) (.*)$)");
-  static const std::regex allowLine(R"(^allow (\S+) (\S+)$)");
   Library* current = nullptr;
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    std::smatch m;
     if (line.empty() || line[0] == '#') continue;
-    if (std::regex_match(line, m, layerLine)) {
-      Layer layer{m[1], words(m[2])};
+    const auto colon = line.find(':');
+    const auto head = words(line.substr(0, colon));
+    const auto tail = colon == std::string::npos ? std::vector<std::string>{} : words(line.substr(colon + 1));
+    // library NAME KIND [when OPTION]: FOLDER...   program NAME [when OPTION]: FOLDER...
+    const bool program = head.size() >= 2 && head[0] == "program";
+    const bool library = head.size() >= 3 && head[0] == "library";
+    const size_t options = program ? 2 : 3;
+    const bool when = head.size() == options + 2 && head[options] == "when";
+    if (line.starts_with("layer ") && colon != std::string::npos) {
+      Layer layer{line.substr(6, colon - 6), tail};
       for (const auto& folder : layer.folders) {
         if (d.depth.count(folder)) problems.push_back(folder + " is in two layers");
         d.depth[folder] = static_cast<int>(d.layers.size());
         d.layerOf[folder] = layer.name;
       }
       d.layers.push_back(layer);
-    } else if (std::regex_match(line, m, libraryLine)) {
-      std::string kind = m[1] == "program" ? "program" : m[4].str();
-      current = &d.libraries[m[2]];
-      *current = Library{m[2], kind, words(m[6]), {}, {}, {}};
+    } else if ((program || library) && colon != std::string::npos && (head.size() == options || when)) {
+      const std::string kind = program ? "program" : head[2];
+      if (kind != "program" && kind != "static" && kind != "whole" && kind != "interface")
+        problems.push_back(head[1] + ": no such kind of library: " + kind);
+      current = &d.libraries[head[1]];
+      *current = Library{head[1], kind, tail, {}, {}, {}};
       for (const auto& folder : current->folders) {
         if (d.libraryOf.count(folder)) problems.push_back(folder + " is in two libraries");
         d.libraryOf[folder] = current->name;
       }
-    } else if (current && std::regex_match(line, m, detailLine)) {
-      auto& list = m[1] == "uses" ? current->uses : m[1] == "links" ? current->links : current->shares;
-      for (const auto& word : words(m[2])) list.push_back(word);
-    } else if (std::regex_match(line, m, allowLine)) {
-      d.allowed.insert({m[1], m[2]});
+    } else if (current && line.starts_with("  ") && !head.empty() &&
+               (head[0] == "uses" || head[0] == "links" || head[0] == "shares")) {
+      auto& list = head[0] == "uses" ? current->uses : head[0] == "links" ? current->links : current->shares;
+      list.insert(list.end(), head.begin() + 1, head.end());
+    } else if (head.size() == 3 && head[0] == "allow" && colon == std::string::npos) {
+      d.allowed.insert({head[1], head[2]});
     } else {
       problems.push_back(file.filename().string() + ":" + std::to_string(number) + ": not a line of the table: " + line);
     }

@@ -1,7 +1,6 @@
 #include "design.h"
 
 #include <fstream>
-#include <regex>
 
 namespace layers {
 namespace {
@@ -23,7 +22,6 @@ void checkDesignTable(const Declaration& d, const std::filesystem::path& designF
   std::ifstream in(designFile);
   std::vector<Layer> rows;
   bool inSection = false;
-  static const std::regex quoted("`([^`]*)`");
   for (std::string line; std::getline(in, line);) {
     if (line.starts_with("## ")) inSection = line == "## The layers";
     if (!inSection || !line.starts_with("| ") || line.starts_with("|---") || line.starts_with("| Layer |")) continue;
@@ -31,9 +29,12 @@ void checkDesignTable(const Declaration& d, const std::filesystem::path& designF
     if (bar2 == std::string::npos) continue;
     Layer row{trim(line.substr(1, bar1 - 1)), {}};
     const std::string cell = line.substr(bar1 + 1, bar2 - bar1 - 1);
-    for (std::sregex_iterator it(cell.begin(), cell.end(), quoted), end; it != end; ++it) {
-      std::string folder = (*it)[1];
+    for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+      const size_t close = cell.find('`', open + 1);
+      if (close == std::string::npos) break;
+      const std::string folder = cell.substr(open + 1, close - open - 1);
       row.folders.push_back(folder.starts_with("src/") ? folder.substr(4) : folder);
+      open = close + 1;
     }
     rows.push_back(row);
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 
 namespace layers {
 
@@ -17,12 +16,18 @@ std::vector<std::filesystem::path> sourcesBelow(const std::filesystem::path& fol
 }
 
 std::vector<std::string> quotedIncludes(const std::filesystem::path& file) {
-  static const std::regex include(R"(^\s*#\s*include\s*"([^"]*)\")");
   std::vector<std::string> out;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, include)) out.push_back(m[1]);
+    // #  include "path"
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') continue;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) continue;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') continue;
+    const size_t end = line.find('"', at + 1);
+    if (end != std::string::npos) out.push_back(line.substr(at + 1, end - at - 1));
   }
   return out;
 }
