@@ -31,9 +31,12 @@ TEST(Mpris, MediaKeysPlayStopAndSkipAndTheDesktopReadsTheTrack) {
   std::string root = s.call("org.freedesktop.DBus.Properties.GetAll", {"org.mpris.MediaPlayer2"});
   EXPECT_TRUE(has(root, "'Identity': <'Rondisk'>")) << root;
   EXPECT_TRUE(has(root, "'DesktopEntry': <'rondisk'>")) << root;
+  // A stopped player has nothing to pause.
+  EXPECT_EQ(s.property("CanPause"), "(<false>,)");
 
   s.call("org.mpris.MediaPlayer2.Player.Play");
   EXPECT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Playing'"); }));
+  EXPECT_EQ(s.property("CanPause"), "(<true>,)");
   // Next while playing goes on playing the next track, as Next and Play pressed would.
   s.call("org.mpris.MediaPlayer2.Player.Next");
   EXPECT_TRUE(eventually([&] { return has(s.property("Metadata"), "'Track 2'"); }));

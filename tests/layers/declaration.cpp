@@ -61,14 +61,19 @@ void check(Declaration& d, const std::filesystem::path& src, Problems& problems)
           problems.push_back(name + " builds on " + dep + ", which is not declared");
           continue;
         }
-        // Arrows point down: every folder of the library above every folder it builds on.
+        // Arrows point down: every folder of the library above every folder it builds on;
+        // a program may also build on a library of its own layer (the process start's).
         std::vector<std::string> behind;
         foldersBehind(d, dep, behind);
+        const bool sameLayer = lib.kind == "program";
         for (const auto& mine : lib.folders)
-          for (const auto& theirs : behind)
-            if (d.depth.count(mine) && d.depth.count(theirs) && d.depth[mine] >= d.depth[theirs])
+          for (const auto& theirs : behind) {
+            if (!d.depth.count(mine) || !d.depth.count(theirs)) continue;
+            const int from = d.depth[mine], to = d.depth[theirs];
+            if (sameLayer ? from > to : from >= to)
               problems.push_back(name + " builds on " + dep + ", but " + mine + " (" + d.layerOf[mine] +
                                  ") is not above " + theirs + " (" + d.layerOf[theirs] + ")");
+          }
       }
   }
 }

@@ -106,9 +106,12 @@ class Outside {
     for (const auto& owner : owners) {
       const auto& own = targets_[owner].includes;
       roots.insert(roots.end(), own.begin(), own.end());
-      for (const auto& linked : reach(owner))
+      for (const auto& linked : reach(owner)) {
+        // A library of src/ gives src/ to whoever links it.
+        if (d_.libraries.count(linked)) roots.push_back(src_);
         if (auto t = targets_.find(linked); t != targets_.end())
           roots.insert(roots.end(), t->second.exports.begin(), t->second.exports.end());
+      }
     }
     for (const auto& root : roots)
       if (fs::is_regular_file(root / header)) return (root / header).lexically_normal();

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/environment.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
+#include "scenario/scripted.h"
 #include "screens/qt/qtview.h"
 #include "session.h"
 #include "testscreen.h"
@@ -35,9 +37,9 @@ class ManagerEnvironment final : public ScreenEnvironment {
  public:
   ManagerEnvironment() : ScreenEnvironment("qt_wm_tests", "rondisk-wm-run") {}
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) return;
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
+    if (rd::environment().display.empty()) return;
+    rd::setVariable(&rd::Environment::qtPlatform, "xcb");
+    rd::setVariable(&rd::Environment::waylandDisplay, "");
     ScreenEnvironment::SetUp();
   }
 };
@@ -292,7 +294,7 @@ TEST_F(Manager, ADisabledPlayerPassesClicksAndClosingToCdInfoAndGoesWithItWhenMi
 
 TEST_F(Manager, AnOwnedMessageBoxHoldsThePlayerAndAnOwnerlessOneHasItsOwnTaskBarEntry) {
   Session session;
-  session.drive().setFault({"door-open", MCIERR_HARDWARE, true});
+  session.faults().setFault({"door-open", MCIERR_HARDWARE, true});
   session.run({
       shown("player"),
       act([] { clickControl("player", IDC_EJECT); }),
@@ -312,7 +314,7 @@ TEST_F(Manager, AnOwnedMessageBoxHoldsThePlayerAndAnOwnerlessOneHasItsOwnTaskBar
       until([] { return !windowNamed("msgbox"); }, "the manager's close ends the message box"),
       shown("player"),
       act([] { clickControl("player", IDC_EJECT); }),
-      until([&] { return session.drive().describe() == "door-open"; }, "the door opens"),
+      until([&] { return session.drive().doorOpen(); }, "the door opens"),
       act([] { clickControl("player", IDC_PLAY); }),
       shown("msgbox"),
       act([] {
@@ -364,7 +366,7 @@ TEST_F(Manager, AssistiveTechnologyHearsOfTheFocusAStateAndASelectionChanging) {
       until([] { return wasAnnounced(QAccessible::StateChanged, "player", IDC_REPEAT); }, "Repeat's check is announced"),
       act([] {
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(input("player", IDC_REPEAT))->state().checked);
-        rd::input::clickLine(control("player", IDC_TRACKLIST), 2, false);
+        scripted::clickLine(control("player", IDC_TRACKLIST), 2, false);
       }),
       until(
           [] {

@@ -9,18 +9,20 @@
 #include <fstream>
 
 #include "app/PlayerDlg.h"
+#include "drivelines.h"
 #include "ids.h"
 #include "keys.h"
+#include "platform/base/environment.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
-#include "platform/mci/drives/sim/simdrive.h"
 #include "platform/registry/store.h"
 #include "platform/shell/tray.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resources.h"
 #include "runner.h"
+#include "scripted.h"
 
 namespace scenario {
 namespace {
@@ -30,8 +32,6 @@ std::string joinedRest(const Line& line, size_t from) {
   for (size_t i = from; i < line.words.size(); ++i) out += (i > from ? " " : "") + line.words[i];
   return out;
 }
-
-void setEnv(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
 
 }  // namespace
 
@@ -43,12 +43,15 @@ void Runner::setUpEnvironment() {
     _exit(2);
   }
   tempDir_ = pattern;
-  setEnv("RONDISK_WINDIR", tempDir_ + "/windows");
-  setEnv("RONDISK_REGISTRY", tempDir_ + "/registry.reg");
-  setEnv("XDG_RUNTIME_DIR", tempDir_ + "/run");
-  setEnv("XDG_CONFIG_HOME", tempDir_ + "/config");
-  setEnv("XDG_CACHE_HOME", tempDir_ + "/cache");
-  setEnv("XDG_DATA_HOME", tempDir_ + "/data");
+  // The run's own places, for the platform and for the programs the player starts (the
+  // help viewer), which find their files there too.
+  using E = rd::Environment;
+  rd::setVariable(&E::windowsDir, tempDir_ + "/windows");
+  rd::setVariable(&E::registry, tempDir_ + "/registry.reg");
+  rd::setVariable(&E::runtimeDir, tempDir_ + "/run");
+  rd::setVariable(&E::configHome, tempDir_ + "/config");
+  rd::setVariable(&E::cacheHome, tempDir_ + "/cache");
+  rd::setVariable(&E::dataHome, tempDir_ + "/data");
   mkdir((tempDir_ + "/run").c_str(), 0700);
   mkdir((tempDir_ + "/windows").c_str(), 0755);
   rd::paths::reset();
@@ -61,8 +64,8 @@ void Runner::setUpEnvironment() {
 
 Runner::Flow Runner::world(const Line& line) {
   const std::string& name = line.words[0];
-  if (rd::mci::SimDrive::handlesLine(name)) {
-    if (auto error = drive_->applyLine(line.words)) abortLine(line, *error, 2);
+  if (isDriveLine(name)) {
+    if (auto error = applyDriveLine({*drive_, *faults_}, line.words)) abortLine(line, *error, 2);
   } else if (name == "nodrive") {
     noDrive_ = true;
   } else if (name == "reg") {
@@ -120,7 +123,7 @@ void Runner::start(const Line& line) {
   int count = 0;
   const RDRESOURCE* resources = RondiskResources(&count);
   HINSTANCE instance = RdRegisterModule(exePath_.c_str(), resources, count);
-  rd::mci::setDrive(noDrive_ ? nullptr : std::static_pointer_cast<rd::mci::CdDrive>(drive_));
+  rd::mci::setDrive(noDrive_ ? nullptr : std::static_pointer_cast<rd::mci::CdDrive>(faults_));
   rd::trace::setListener([this](const std::string& e) {
     if (!muted_) events_.push_back(e);
   });
@@ -165,7 +168,7 @@ Runner::Flow Runner::action(const Line& line) {
   if (name == "click") {
     r = rd::input::click(control(line, line.words[1]));
   } else if (name == "select" || name == "dblclick") {
-    r = rd::input::clickLine(control(line, line.words[1]), std::atoi(line.words[2].c_str()), name == "dblclick");
+    r = scripted::clickLine(control(line, line.words[1]), std::atoi(line.words[2].c_str()), name == "dblclick");
   } else if (name == "pick") {
     HWND combo = control(line, line.words[1]);
     int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)), found = -1;
@@ -176,9 +179,9 @@ Runner::Flow Runner::action(const Line& line) {
       if (line.words[2] == text) found = i;
     }
     if (found < 0) abortLine(line, "the combo box has no entry \"" + line.words[2] + "\"", 1);
-    r = rd::input::pickEntry(combo, found);
+    r = scripted::pickEntry(combo, found);
   } else if (name == "type") {
-    r = rd::input::typeText(control(line, line.words[1]), line.words[2]);
+    r = scripted::typeText(control(line, line.words[1]), line.words[2]);
   } else if (name == "key") {
     r = rd::input::press(activeWindow(line), *keystrokeOf(line.words[1]));
   } else if (name == "close") {
@@ -225,7 +228,7 @@ Runner::Flow Runner::action(const Line& line) {
     }
     return stepAdvance() ? Flow::ToProgram : Flow::Continue;
   } else if (name == "drive-door" || name == "drive-disc") {
-    if (auto error = drive_->applyLine(line.words)) abortLine(line, *error, 2);
+    if (auto error = applyDriveLine({*drive_, *faults_}, line.words)) abortLine(line, *error, 2);
   }
   if (!r) abortLine(line, "the user cannot do that: " + r.why, 1);
   return Flow::ToProgram;

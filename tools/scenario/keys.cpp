@@ -15,8 +15,8 @@ bool printable(char c) {
 }  // namespace
 
 const char* const kKeyNames =
-    "ENTER, ESC, TAB, SHIFT+TAB, SPACE, F1, F4, UP, DOWN, LEFT, RIGHT, HOME, END, ALT+UP, ALT+DOWN, ALT+SPACE, "
-    "ALT+ and a character, or a character";
+    "ENTER, ESC, TAB, SHIFT+TAB, SPACE, F1, F4, UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, ALT+UP, ALT+DOWN, "
+    "ALT+SPACE, ALT+ and a character, or a character";
 
 std::optional<rd::input::Keystroke> keystrokeOf(const std::string& name) {
   static const struct {
@@ -27,8 +27,9 @@ std::optional<rd::input::Keystroke> keystrokeOf(const std::string& name) {
       {"SHIFT+TAB", {VK_TAB, '\t', true}}, {"SPACE", {VK_SPACE, ' '}},     {"F1", {VK_F1}},
       {"F4", {VK_F4}},                     {"UP", {VK_UP}},               {"DOWN", {VK_DOWN}},
       {"LEFT", {VK_LEFT}},                 {"RIGHT", {VK_RIGHT}},         {"HOME", {VK_HOME}},
-      {"END", {VK_END}},                   {"ALT+UP", {VK_UP, 0, false, true}},
-      {"ALT+DOWN", {VK_DOWN, 0, false, true}}, {"ALT+SPACE", {VK_SPACE, ' ', false, true}},
+      {"END", {VK_END}},                   {"PGUP", {VK_PRIOR}},          {"PGDN", {VK_NEXT}},
+      {"ALT+UP", {VK_UP, 0, false, true}}, {"ALT+DOWN", {VK_DOWN, 0, false, true}},
+      {"ALT+SPACE", {VK_SPACE, ' ', false, true}},
   };
   for (const auto& k : named)
     if (name == k.name) return k.stroke;

@@ -8,8 +8,8 @@
 
 namespace scenario {
 
-// ENTER, ESC, TAB, SHIFT+TAB, SPACE, F1, F4, UP, DOWN, LEFT, RIGHT, HOME, END, ALT+UP,
-// ALT+DOWN, ALT+SPACE, ALT+ and one printable character, or one printable character;
+// ENTER, ESC, TAB, SHIFT+TAB, SPACE, F1, F4, UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN,
+// ALT+UP, ALT+DOWN, ALT+SPACE, ALT+ and one printable character, or one printable character;
 // nullopt for anything else.
 std::optional<rd::input::Keystroke> keystrokeOf(const std::string& name);
 

@@ -10,11 +10,11 @@
 #include <set>
 
 #include "app/PlayerDlg.h"
+#include "drivelines.h"
 #include "ids.h"
 #include "keys.h"
 #include "members.h"
 #include "platform/base/trace.h"
-#include "platform/mci/drives/sim/simdrive.h"
 #include "platform/user/view.h"
 
 namespace scenario {
@@ -72,7 +72,10 @@ bool isNumber(const std::string& s) {
 }  // namespace
 
 Runner::Runner(Script script)
-    : script_(std::move(script)), drive_(std::make_shared<rd::mci::SimDrive>()), screen_([this](std::optional<rd::Millis>) { onWait(); }) {}
+    : script_(std::move(script)),
+      drive_(std::make_shared<rd::mci::SimDrive>()),
+      faults_(std::make_shared<rd::mci::FaultDrive>(drive_)),
+      screen_([this](std::optional<rd::Millis>) { onWait(); }) {}
 
 Runner::~Runner() = default;
 
@@ -104,14 +107,14 @@ bool Runner::validateLine(const Line& line, bool started, std::string* why) {
   if (name == "disc" || name == "drive-disc") {
     std::vector<std::string> words(line.words.begin() + 1, line.words.end());
     if (!(name == "drive-disc" && words.size() == 1 && words[0] == "none")) {
-      auto parsed = rd::mci::parseDiscWords(words);
+      auto parsed = parseDiscWords(words);
       if (!parsed) {
         *why = parsed.error;
         return false;
       }
     }
   } else if (name == "fail") {
-    auto parsed = rd::mci::parseFaultWords(std::vector<std::string>(line.words.begin() + 1, line.words.end()));
+    auto parsed = parseFaultWords(std::vector<std::string>(line.words.begin() + 1, line.words.end()));
     if (!parsed) {
       *why = parsed.error;
       return false;

@@ -15,6 +15,7 @@
 #include "state.h"
 
 namespace rd::mci {
+class FaultDrive;
 class SimDrive;
 }
 
@@ -59,6 +60,7 @@ class Runner {
   bool muted_ = false;
   std::optional<rd::Millis> advanceTarget_;
   std::shared_ptr<rd::mci::SimDrive> drive_;
+  std::shared_ptr<rd::mci::FaultDrive> faults_;  // wraps drive_: what the device is given
   bool noDrive_ = false;
   std::vector<std::string> events_;
   rd::HeadlessScreen screen_;

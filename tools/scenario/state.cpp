@@ -6,10 +6,10 @@
 #include <set>
 
 #include "app/PlayerDlg.h"
+#include "drivelines.h"
 #include "ids.h"
 #include "members.h"
 #include "platform/kernel/paths.h"
-#include "platform/mci/drives/sim/simdrive.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/store.h"
 #include "platform/shell/tray.h"
@@ -32,18 +32,6 @@ std::string windowText(HWND h) {
   char buffer[1024];
   int n = GetWindowTextA(h, buffer, sizeof buffer);
   return std::string(buffer, static_cast<size_t>(n > 0 ? n : 0));
-}
-
-std::string controlValue(const rd::user::Window& w) {
-  switch (w.kind) {
-    case rd::user::Kind::Button: return std::to_string(rd::user::buttonCheck(w.handle));
-    case rd::user::Kind::ListBox: {
-      auto lines = rd::user::lines(w.handle);
-      int sel = rd::user::selectedLine(w.handle);
-      return sel >= 0 && sel < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(sel)] : "";
-    }
-    default: return windowText(w.handle);
-  }
 }
 
 std::string activeName() {
@@ -126,13 +114,15 @@ State collect(const Context& c) {
 
   HWND list = player ? GetDlgItem(c.player, IDC_TRACKLIST) : nullptr;
   std::string lines;
-  int sel = -1;
+  int sel = -1, top = 0;
   if (view(list)) {
     for (const auto& line : rd::user::lines(list)) lines += (lines.empty() ? "" : "|") + line;
     sel = rd::user::selectedLine(list);
+    top = rd::user::topLine(list);
   }
   s.emplace_back("list", lines);
   s.emplace_back("list.sel", std::to_string(sel));
+  s.emplace_back("list.top", std::to_string(top));
   HWND display = player ? GetDlgItem(c.player, IDC_DISPLAY) : nullptr;
   s.emplace_back("display", windowText(display));
   s.emplace_back("display.color", display ? rgb(rd::user::controlColors(display).text) : "none");
@@ -141,7 +131,7 @@ State collect(const Context& c) {
     mode += player ? std::to_string(IsDlgButtonChecked(c.player, id)) : "0";
   s.emplace_back("mode", mode);
   s.emplace_back("repeat", player ? std::to_string(IsDlgButtonChecked(c.player, IDC_REPEAT)) : "0");
-  s.emplace_back("drive", c.drive ? c.drive->describe() : "none");
+  s.emplace_back("drive", c.drive ? describeDrive(*c.drive) : "none");
 
   std::string tray = "none";
   for (const auto& icon : rd::shell::trayIcons())
@@ -157,7 +147,7 @@ State collect(const Context& c) {
     for (HWND child : a->children) {
       const rd::user::Window* w = view(child);
       if (!w || w->id == IDC_STATIC || w->id == 0) continue;
-      s.emplace_back("ctl." + nameOfControl(w->id), controlValue(*w));
+      s.emplace_back("ctl." + nameOfControl(w->id), rd::user::shownValue(child));
     }
   }
 
@@ -174,7 +164,7 @@ State collect(const Context& c) {
 State mergeSnapshot(const State& live, const State& snapshot) {
   auto fromWindow = [](const std::string& k) {
     static const std::set<std::string> keys = {"caption", "visible", "minimized", "topmost", "enabled", "list",
-                                               "list.sel", "display", "display.color", "mode", "repeat", "timer"};
+                                               "list.sel", "list.top", "display", "display.color", "mode", "repeat", "timer"};
     return keys.count(k) > 0;
   };
   auto kept = [](const std::string& k) {

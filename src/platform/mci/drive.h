@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/api/types.h"
@@ -85,15 +84,6 @@ class CdDrive {
   virtual Frame position() const = 0;
 
   virtual std::string product() const { return "CD Audio"; }
-
-  // Test hooks. Before each command the device asks for an error to answer instead
-  // (names as "play", "door-open"); a real drive has none.
-  virtual std::optional<MCIERROR> injectedFault(std::string_view command) {
-    (void)command;
-    return std::nullopt;
-  }
-  // A reply to the identity query that replaces the one computed from the disc.
-  virtual std::optional<std::string> identityOverride() const { return std::nullopt; }
 };
 
 }  // namespace rd::mci

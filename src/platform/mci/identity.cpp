@@ -1,5 +1,6 @@
 #include "platform/mci/identity.h"
 
+#include "platform/mci/overrides.h"
 #include "platform/mci/timefmt.h"
 
 namespace rd::mci {
@@ -18,7 +19,8 @@ DWORD discIdentity(const TableOfContents& toc) {
 }
 
 std::string identityText(const CdDrive& drive, const TableOfContents& toc) {
-  if (auto own = drive.identityOverride()) return *own;
+  if (const DriveOverrides* overrides = overridesOf(drive))
+    if (auto own = overrides->identityReply()) return *own;
   return std::to_string(discIdentity(toc));
 }
 

@@ -8,7 +8,7 @@ namespace rd::user {
 void storeText(Window& w, std::string text) {
   if (w.text == text) return;
   w.text = std::move(text);
-  notify(w.handle, Change::Text);
+  tellScreen(w.handle, Change::Text);
 }
 
 }  // namespace rd::user
@@ -52,7 +52,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   switch (index) {
     case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return old;
     case GWLP_ID: w->id = static_cast<int>(value); return old;
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); notify(hwnd, rd::Change::State); return old;
+    case GWL_STYLE: w->style = static_cast<DWORD>(value); tellScreen(hwnd, rd::Change::State); return old;
     case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
     case GWLP_USERDATA: w->userData = value; return old;
     default: break;

@@ -4,6 +4,9 @@
 #include "platform/user/internal.h"
 
 namespace rd::user {
+
+extern const WindowClass kButtonClass;
+
 namespace {
 
 constexpr LRESULT BST_PUSHED = 0x0004;
@@ -18,38 +21,14 @@ struct ButtonState final : ControlState {
 
 std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_unique<ButtonState>(); }
 
-bool isAutoRadio(const Window& w) { return w.kind == Kind::Button && w.buttonType() == BS_AUTORADIOBUTTON; }
-
-// The group of a control: from the nearest control at or before it with WS_GROUP (or the
-// first control) to the control before the next WS_GROUP.
-std::vector<HWND> groupOf(HWND control) {
-  Window* w = find(control);
-  Window* p = w ? find(w->parent) : nullptr;
-  if (!p) return {control};
-  const auto& kids = p->children;
-  size_t at = 0;
-  while (at < kids.size() && kids[at] != control) ++at;
-  size_t first = at;
-  while (first > 0) {
-    Window* c = find(kids[first]);
-    if (c && (c->style & WS_GROUP)) break;
-    --first;
-  }
-  std::vector<HWND> group;
-  for (size_t i = first; i < kids.size(); ++i) {
-    Window* c = find(kids[i]);
-    if (i > first && c && (c->style & WS_GROUP)) break;
-    group.push_back(kids[i]);
-  }
-  return group;
-}
+bool isAutoRadio(const Window& w) { return w.builtin == &kButtonClass && w.buttonType() == BS_AUTORADIOBUTTON; }
 
 void setPushed(HWND h, bool pushed) {
   ButtonState* s = stateOf<ButtonState>(h);
   if (!s) return;
   if (s->pushed != pushed) {
     s->pushed = pushed;
-    notify(h, Change::State);
+    tellScreen(h, Change::State);
   }
   invalidate(h, false);
 }
@@ -58,7 +37,7 @@ void setCheck(HWND h, int check) {
   ButtonState* s = stateOf<ButtonState>(h);
   if (!s || s->check == check) return;
   s->check = check;
-  notify(h, Change::State);
+  tellScreen(h, Change::State);
   invalidate(h, false);
 }
 
@@ -82,8 +61,24 @@ void clicked(HWND h) {
     default:
       break;
   }
-  notifyParent(h, BN_CLICKED);
+  sendCommand(h, BN_CLICKED);
 }
+
+UINT dialogCode(const Window& w) {
+  switch (w.buttonType()) {
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+  }
+}
+
+UINT colorMessage(const Window&) { return WM_CTLCOLORBTN; }
+
+// The check state.
+std::string shown(const Window& w) { return std::to_string(buttonCheck(w.handle)); }
 
 LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
@@ -108,7 +103,7 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam != IMAGE_BITMAP) return 0;
       HBITMAP old = s->image;
       s->image = reinterpret_cast<HBITMAP>(lParam);
-      notify(h, Change::Image);
+      tellScreen(h, Change::Image);
       invalidate(h, false);
       return reinterpret_cast<LRESULT>(old);
     }
@@ -150,14 +145,7 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == ' ' && w->buttonType() != BS_GROUPBOX) clicked(h);
       return 0;
     case WM_GETDLGCODE:
-      switch (w->buttonType()) {
-        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case BS_GROUPBOX: return DLGC_STATIC;
-        default: return DLGC_BUTTON;
-      }
+      return dialogCode(*w);
     case WM_SETTEXT:
       storeText(*w, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
       invalidate(h, false);
@@ -173,7 +161,7 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-extern const WindowClass kButtonClass{WC_BUTTON, Kind::Button, buttonProc, makeState};
+extern const WindowClass kButtonClass{WC_BUTTON, buttonProc, makeState, dialogCode, colorMessage, shown};
 
 int buttonCheck(HWND button) {
   const ButtonState* s = stateOf<ButtonState>(button);

@@ -38,23 +38,28 @@ const char* notificationName(WORD code) {
   }
 }
 
-// A notification to the parent, with its transcript line.
-void tell(HWND h, WORD code) {
+// sendCommand, with its transcript line.
+void sendTracedCommand(HWND h, WORD code) {
   if (rd::trace::enabled()) rd::trace::event("combo " + controlName(h) + " " + notificationName(code));
-  notifyParent(h, code);
-}
-
-void select(HWND h, int index) {
-  ComboBoxState* s = stateOf<ComboBoxState>(h);
-  if (!s || !s->list.select(index)) return;
-  notify(h, Change::State);
-  notify(h, Change::Text);
-  invalidate(h, false);
+  sendCommand(h, code);
 }
 
 int droppedLines(HWND h) {
   Window* w = find(h);
   return std::max(1, (static_cast<int>(w ? w->client.cy : 0) - comboBoxHeight(h)) / lineHeight(h));
+}
+
+// The entry selected; a dropped list shows it.
+void select(HWND h, int index) {
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s) return;
+  int top = s->list.top();
+  bool moved = s->list.select(index);
+  if (s->dropped) s->list.scrollTo(index, droppedLines(h));
+  if (moved || s->list.top() != top) tellScreen(h, Change::State);
+  if (!moved) return;
+  tellScreen(h, Change::Text);
+  invalidate(h, false);
 }
 
 void setDropped(HWND h, bool dropped) {
@@ -69,8 +74,8 @@ void setDropped(HWND h, bool dropped) {
     ReleaseCapture();
   }
   if (!find(h)) return;
-  notify(h, Change::State);
-  tell(h, dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+  tellScreen(h, Change::State);
+  sendTracedCommand(h, dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
 }
 
 // The user closes the dropped list: taking the highlighted entry, or cancelling, which
@@ -79,7 +84,7 @@ void closeList(HWND h, bool take) {
   ComboBoxState* s = stateOf<ComboBoxState>(h);
   if (!s || !s->dropped) return;
   if (!take) select(h, s->selectionWhenDropped);
-  tell(h, take ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  sendTracedCommand(h, take ? CBN_SELENDOK : CBN_SELENDCANCEL);
   setDropped(h, false);
 }
 
@@ -108,10 +113,12 @@ void userSelect(HWND h, int index) {
   ComboBoxState* s = stateOf<ComboBoxState>(h);
   if (!s || index < 0 || index >= s->list.count()) return;
   bool changedSel = s->list.selection() != index;
-  if (s->dropped) s->list.scrollTo(index, droppedLines(h));
   select(h, index);
-  if (changedSel) tell(h, CBN_SELCHANGE);
+  if (changedSel) sendTracedCommand(h, CBN_SELCHANGE);
 }
+
+UINT dialogCode(const Window&) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+UINT colorMessage(const Window&) { return WM_CTLCOLORLISTBOX; }
 
 LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
@@ -126,18 +133,18 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       int at = msg == CB_INSERTSTRING ? static_cast<int>(static_cast<INT_PTR>(wParam)) : -1;
       at = list.insert(at, std::move(text), msg == CB_ADDSTRING && (w->style & CBS_SORT));
       if (at < 0) return CB_ERR;
-      notify(h, Change::State);
+      tellScreen(h, Change::State);
       return at;
     }
     case CB_DELETESTRING:
       if (wParam >= static_cast<WPARAM>(count)) return CB_ERR;
       list.erase(static_cast<int>(wParam));
-      notify(h, Change::State);
+      tellScreen(h, Change::State);
       return list.count();
     case CB_RESETCONTENT:
       list.clear();
-      notify(h, Change::State);
-      notify(h, Change::Text);
+      tellScreen(h, Change::State);
+      tellScreen(h, Change::Text);
       return CB_OKAY;
     case CB_GETCOUNT:
       return count;
@@ -219,7 +226,7 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (s->dropped && reinterpret_cast<HWND>(lParam) != h) closeList(h, false);
       return 0;
     case WM_VSCROLL:
-      if (list.scroll(wParam)) notify(h, Change::State);
+      if (list.scroll(wParam)) tellScreen(h, Change::State);
       return 0;
     case WM_KEYDOWN:
       switch (wParam) {
@@ -252,17 +259,17 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFOCUS:
-      tell(h, CBN_SETFOCUS);
+      sendTracedCommand(h, CBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       closeList(h, false);
-      if (find(h)) tell(h, CBN_KILLFOCUS);
+      if (find(h)) sendTracedCommand(h, CBN_KILLFOCUS);
       return 0;
     case WM_GETDLGCODE: {
       // While the list is dropped, Enter and Esc are the list's, not the dialog's.
       const auto* key = reinterpret_cast<const MSG*>(lParam);
       bool listKey = key && key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE);
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped && listKey ? DLGC_WANTALLKEYS : 0);
+      return dialogCode(*w) | (s->dropped && listKey ? DLGC_WANTALLKEYS : 0);
     }
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
@@ -271,7 +278,7 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-extern const WindowClass kComboBoxClass{WC_COMBOBOX, Kind::ComboBox, comboBoxProc, makeState};
+extern const WindowClass kComboBoxClass{WC_COMBOBOX, comboBoxProc, makeState, dialogCode, colorMessage, nullptr};
 
 int comboBoxHeight(HWND combo) { return lineHeight(combo) + 8; }
 

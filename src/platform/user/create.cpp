@@ -1,7 +1,5 @@
-// Creating and destroying windows: the built-in classes, the order of the creation
-// messages, and what goes with a destroyed window.
-#include <strings.h>
-
+// Creating and destroying windows: the order of the creation messages, and what goes
+// with a destroyed window.
 #include <algorithm>
 
 #include "platform/api/kernel.h"
@@ -13,21 +11,12 @@ namespace {
 
 LRESULT plainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
-const WindowClass* const kClasses[] = {&kDialogClass,   &kButtonClass,    &kEditClass,
-                                       &kListBoxClass,  &kComboBoxClass,  &kStaticClass};
-
-const WindowClass* classInfo(const std::string& name) {
-  for (const WindowClass* c : kClasses)
-    if (strcasecmp(c->name, name.c_str()) == 0) return c;
-  return nullptr;
-}
-
 }  // namespace
 
 HWND createWindow(const CreateArgs& args) {
-  const WindowClass* info = classInfo(args.className);
+  const WindowClass* info = builtinClass(args.className);
   auto object = std::make_unique<Window>();
-  object->kind = info ? info->kind : Kind::Other;
+  object->builtin = info;
   object->className = info ? info->name : args.className;
   object->proc = info ? info->proc : plainProc;
   object->text = args.text;
@@ -54,7 +43,7 @@ HWND createWindow(const CreateArgs& args) {
   cs.lpszClass = cls.c_str();
   callCreateHooks(hwnd, cs);
   if (!find(hwnd)) return nullptr;
-  notify(hwnd, Change::Created);
+  tellScreen(hwnd, Change::Created);
   if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
@@ -102,7 +91,7 @@ BOOL DestroyWindow(HWND hwnd) {
       siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
     }
   }
-  notify(hwnd, rd::Change::Destroyed);
+  tellScreen(hwnd, rd::Change::Destroyed);
   destroyTimersOf(hwnd);
   destroyMenusOf(hwnd);
   forgetActive(hwnd);

@@ -4,6 +4,7 @@
 
 #include "platform/api/gdi.h"
 #include "platform/user/internal.h"
+#include "platform/user/recorder.h"
 
 namespace rd::user {
 namespace {
@@ -45,6 +46,7 @@ LRESULT systemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
 using namespace rd::user;
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  recorder::note(recorder::Way::DefWindow, hwnd, msg, wParam, lParam);
   Window* w = find(hwnd);
   if (!w) return 0;
   if (isCtlColorMessage(msg)) return defaultColors(reinterpret_cast<HDC>(wParam), msg);
@@ -98,7 +100,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HICON& slot = wParam == ICON_BIG ? w->iconBig : w->iconSmall;
       HICON old = slot;
       slot = icon;
-      notify(hwnd, rd::Change::Image);
+      tellScreen(hwnd, rd::Change::Image);
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:

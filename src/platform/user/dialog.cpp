@@ -1,9 +1,11 @@
 // Dialogs: creation from a template, the default dialog procedure, the dialog keyboard.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/letters.h"
 #include "platform/base/trace.h"
 #include "platform/user/internal.h"
+#include "platform/user/recorder.h"
 
 namespace rd::user {
 namespace {
@@ -26,6 +28,7 @@ std::unique_ptr<ControlState> makeState(const CreateArgs& args) {
 }
 
 LRESULT dialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProcA(h, m, w, l); }
+UINT dialogColorMessage(const Window&) { return WM_CTLCOLORDLG; }
 
 // MulDiv as MapDialogRect uses it: rounded to nearest.
 LONG scale(int units, LONG base, int divisor) { return static_cast<LONG>((static_cast<long long>(units) * base * 2 + divisor) / (2 * divisor)); }
@@ -35,9 +38,7 @@ RECT mapDialogRect(SIZE base, short x, short y, short cx, short cy) {
   return RECT{left, top, left + scale(cx, base.cx, 4), top + scale(cy, base.cy, 8)};
 }
 
-bool isPushButton(const Window& w) {
-  return w.kind == Kind::Button && (w.buttonType() == BS_PUSHBUTTON || w.buttonType() == BS_DEFPUSHBUTTON);
-}
+bool isPushButton(HWND h) { return (dialogCodeOf(h) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
 bool usable(HWND h) {
   Window* w = find(h);
@@ -76,11 +77,13 @@ bool handleMnemonic(HWND dialog, char key) {
     HWND h = order[(start + n) % order.size()];
     Window* w = find(h);
     if (!w || !w->visible() || !w->enabled()) continue;
-    if (w->kind != Kind::Button && w->kind != Kind::Static) continue;
+    UINT code = dialogCodeOf(h);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) continue;
     if (mnemonicOf(w->text) != wanted) continue;
-    if (w->kind == Kind::Static || w->buttonType() == BS_GROUPBOX) {
+    if (code & DLGC_STATIC) {
+      // A label or a group box: the focus goes to the control after it.
       focusControl(GetNextDlgTabItem(dialog, h, FALSE));
-    } else if (isPushButton(*w)) {
+    } else if (isPushButton(h)) {
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), BN_CLICKED), reinterpret_cast<LPARAM>(h));
     } else {
       SetFocus(h);
@@ -89,6 +92,17 @@ bool handleMnemonic(HWND dialog, char key) {
     return true;
   }
   return false;
+}
+
+// An arrow key: the focus goes to the next or previous control of the group; an
+// automatic radio button it lands on is checked as a click checks it, with BN_CLICKED.
+void moveInGroup(HWND dialog, HWND from, bool back) {
+  HWND to = GetNextDlgGroupItem(dialog, from, back ? TRUE : FALSE);
+  Window* w = find(to);
+  if (!w || to == from) return;
+  bool autoRadio = (dialogCodeOf(to) & DLGC_RADIOBUTTON) && w->buttonType() == BS_AUTORADIOBUTTON;
+  focusControl(to);
+  if (autoRadio && GetFocus() == to && SendMessageA(to, BM_GETCHECK, 0, 0) != BST_CHECKED) clickButton(to);
 }
 
 bool handleKey(HWND dialog, const MSG& msg) {
@@ -104,7 +118,7 @@ bool handleKey(HWND dialog, const MSG& msg) {
       if (code & DLGC_WANTALLKEYS) return false;
       HWND focus = GetFocus();
       Window* f = find(focus);
-      if (f && IsChild(dialog, focus) && isPushButton(*f)) {
+      if (f && IsChild(dialog, focus) && isPushButton(focus)) {
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(f->id), BN_CLICKED), reinterpret_cast<LPARAM>(focus));
         return true;
       }
@@ -113,6 +127,14 @@ bool handleKey(HWND dialog, const MSG& msg) {
       HWND control = GetDlgItem(dialog, id);
       if (control && !IsWindowEnabled(control)) return true;
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+      return true;
+    }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return false;
+      moveInGroup(dialog, msg.hwnd, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
       return true;
     }
     case VK_ESCAPE: {
@@ -137,13 +159,33 @@ HWND firstTabStop(HWND dialog) {
   return nullptr;
 }
 
+std::vector<HWND> groupOf(HWND control) {
+  Window* w = find(control);
+  Window* p = w ? find(w->parent) : nullptr;
+  if (!p) return {control};
+  const auto& kids = p->children;
+  auto at = std::find(kids.begin(), kids.end(), control);
+  if (at == kids.end()) return {control};
+  auto startsGroup = [](HWND h) {
+    Window* c = find(h);
+    return c && (c->style & WS_GROUP);
+  };
+  auto first = at;
+  while (first != kids.begin() && !startsGroup(*first)) --first;
+  auto last = first + 1;
+  while (last != kids.end() && !startsGroup(*last)) ++last;
+  return std::vector<HWND>(first, last);
+}
+
 void focusControl(HWND control) {
   if (!control) return;
   SetFocus(control);
-  if (Window* w = find(control); w && w->kind == Kind::Edit) SendMessageA(control, EM_SETSEL, 0, -1);
+  if (dialogCodeOf(control) & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
 }
 
-extern const WindowClass kDialogClass{WC_DIALOG, Kind::Dialog, dialogClassProc, makeState};
+extern const WindowClass kDialogClass{WC_DIALOG, dialogClassProc, makeState, nullptr, dialogColorMessage, nullptr};
+
+bool isDialog(const Window& w) { return w.builtin == &kDialogClass; }
 
 std::optional<LONG_PTR> dialogLong(HWND dialog, int index) {
   const DialogState* s = stateOf<DialogState>(dialog);
@@ -268,6 +310,7 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == WM_INITDIALOG) return FALSE;
   }
+  recorder::note(recorder::Way::DefDialog, hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CLOSE:
       PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -276,8 +319,7 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID: {
       if (s && s->defId) return MAKELONG(static_cast<WORD>(s->defId), DC_HASDEFID);
       for (HWND c : w->children)
-        if (Window* b = find(c); b && b->kind == Kind::Button && b->buttonType() == BS_DEFPUSHBUTTON)
-          return MAKELONG(static_cast<WORD>(b->id), DC_HASDEFID);
+        if (dialogCodeOf(c) & DLGC_DEFPUSHBUTTON) return MAKELONG(static_cast<WORD>(GetDlgCtrlID(c)), DC_HASDEFID);
       return MAKELONG(IDOK, DC_HASDEFID);
     }
     case DM_SETDEFID:
@@ -354,6 +396,22 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     HWND h = kids[static_cast<size_t>(i)];
     Window* w = find(h);
     if (w && (w->style & WS_TABSTOP) && usable(h)) return h;
+  }
+  return control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = find(dialog);
+  if (!d || d->children.empty()) return nullptr;
+  // Without a control of the dialog to start from, the search starts at an end.
+  const auto& kids = d->children;
+  if (std::find(kids.begin(), kids.end(), control) == kids.end()) control = previous ? kids.back() : kids.front();
+  std::vector<HWND> group = groupOf(control);
+  int n = static_cast<int>(group.size());
+  int at = static_cast<int>(std::find(group.begin(), group.end(), control) - group.begin());
+  for (int step = 1; step < n; ++step) {
+    HWND h = group[static_cast<size_t>(((at + (previous ? -step : step)) % n + n) % n)];
+    if (usable(h)) return h;
   }
   return control;
 }

@@ -28,11 +28,11 @@ void changed(HWND h, std::string text) {
   if (!w || !s) return;
   w->text = std::move(text);
   clampSelection(*w, *s);
-  notifyParent(h, EN_UPDATE);
+  sendCommand(h, EN_UPDATE);
   if (!find(h)) return;
-  notify(h, Change::Text);
+  tellScreen(h, Change::Text);
   invalidate(h, false);
-  notifyParent(h, EN_CHANGE);
+  sendCommand(h, EN_CHANGE);
 }
 
 void replaceSelection(HWND h, const std::string& insert) {
@@ -44,12 +44,16 @@ void replaceSelection(HWND h, const std::string& insert) {
   std::string text = w->text;
   text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), insert);
   if (static_cast<int>(text.size()) > s->limit) {
-    notifyParent(h, EN_MAXTEXT);
+    sendCommand(h, EN_MAXTEXT);
     return;
   }
   s->selStart = s->selEnd = a + static_cast<int>(insert.size());
   changed(h, std::move(text));
 }
+
+UINT dialogCode(const Window&) { return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS; }
+// A read-only edit is coloured as a static text.
+UINT colorMessage(const Window& w) { return (w.style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT; }
 
 LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
@@ -90,7 +94,7 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       s->selStart = start;
       s->selEnd = end;
       clampSelection(*w, *s);
-      notify(h, Change::State);
+      tellScreen(h, Change::State);
       return 0;
     }
     case EM_GETSEL: {
@@ -108,17 +112,17 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (GetFocus() != h) SetFocus(h);
       if ((w = find(h)) != nullptr && (s = stateOf<EditState>(h)) != nullptr) {
         s->selStart = s->selEnd = static_cast<int>(w->text.size());
-        notify(h, Change::State);
+        tellScreen(h, Change::State);
       }
       return 0;
     case WM_SETFOCUS:
-      notifyParent(h, EN_SETFOCUS);
+      sendCommand(h, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      notifyParent(h, EN_KILLFOCUS);
+      sendCommand(h, EN_KILLFOCUS);
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      return dialogCode(*w);
     case WM_PAINT:
       paintWithParentColors(h, WM_CTLCOLOREDIT);
       return 0;
@@ -129,7 +133,7 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-extern const WindowClass kEditClass{WC_EDIT, Kind::Edit, editProc, makeState};
+extern const WindowClass kEditClass{WC_EDIT, editProc, makeState, dialogCode, colorMessage, nullptr};
 
 TextSelection editSelection(HWND edit) {
   const EditState* s = stateOf<EditState>(edit);

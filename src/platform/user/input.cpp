@@ -1,11 +1,12 @@
 // The reports of rd::input: each is checked against what the user could reach, then
-// becomes the messages Windows would queue for it. The whole clicks of the scripted user
-// are made of the mouse reports, at a point inside the control.
+// becomes the messages Windows would queue for it. A whole click is made of the mouse
+// reports, at a point inside the control.
 #include "platform/user/input.h"
 
 #include <optional>
 
 #include "platform/user/internal.h"
+#include "platform/user/linelist.h"
 #include "platform/user/queue.h"
 
 namespace rd::input {
@@ -55,33 +56,11 @@ Result held(HWND window) {
   return canReach(window);
 }
 
-// Where the scripted user clicks a control: its middle, or the middle of a combo box's
+// Where a whole click lands on a control: its middle, or the middle of a combo box's
 // closed box.
 POINT clickPoint(const Window& w) {
-  int height = w.kind == rd::user::Kind::ComboBox ? rd::user::comboBoxHeight(w.handle) : w.client.cy;
+  int height = w.className == WC_COMBOBOX ? rd::user::comboBoxHeight(w.handle) : w.client.cy;
   return POINT{w.client.cx / 2, height / 2};
-}
-
-// Where a line of a list is, scrolling it into view first as the user would.
-std::optional<POINT> linePosition(HWND list, int line, Result* why) {
-  if (Result r = canReach(list); !r) {
-    *why = r;
-    return std::nullopt;
-  }
-  Window* w = find(list);
-  if (w->kind != rd::user::Kind::ListBox) {
-    *why = refused("not a list box");
-    return std::nullopt;
-  }
-  if (line < 0 || line >= static_cast<int>(rd::user::lines(list).size())) {
-    *why = refused("the list has no line " + std::to_string(line));
-    return std::nullopt;
-  }
-  int height = rd::user::lineHeight(list);
-  int visible = std::max(1, static_cast<int>(w->client.cy) / height);
-  int top = rd::user::topLine(list);
-  if (line < top || line >= top + visible) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
-  return POINT{4, (line - rd::user::topLine(list)) * height + height / 2};
 }
 
 }  // namespace
@@ -107,8 +86,7 @@ Result mouseMove(HWND window, POINT at) {
 
 Result scrollList(HWND control, int top) {
   if (Result r = canReach(control); !r) return r;
-  rd::user::Kind kind = find(control)->kind;
-  if (kind != rd::user::Kind::ListBox && kind != rd::user::Kind::ComboBox) return refused("not a list");
+  if (!rd::user::stateOf<rd::user::LineListState>(control)) return refused("not a list");
   if (top < 0 || top > 0xFFFF) return refused("no such line");
   PostMessageA(control, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(top)), 0);
   return {};
@@ -121,41 +99,7 @@ Result click(HWND control) {
   return mouseUp(control, at);
 }
 
-Result clickLine(HWND list, int line, bool doubleClick) {
-  Result why;
-  auto at = linePosition(list, line, &why);
-  if (!at) return why;
-  if (Result r = mouseDown(list, *at); !r) return r;
-  if (Result r = mouseUp(list, *at); !r) return r;
-  if (!doubleClick) return {};
-  if (Result r = mouseDown(list, *at, true); !r) return r;
-  return mouseUp(list, *at);
-}
-
-Result pickEntry(HWND combo, int index) {
-  if (Result r = canReach(combo); !r) return r;
-  Window* w = find(combo);
-  if (w->kind != rd::user::Kind::ComboBox) return refused("not a combo box");
-  if (index < 0 || index >= static_cast<int>(rd::user::lines(combo).size())) return refused("no such entry");
-  if (!rd::user::comboDropped(combo))
-    if (Result r = click(combo); !r) return r;
-  // The entry scrolled to the top of the dropped list, and clicked there.
-  if (Result r = scrollList(combo, index); !r) return r;
-  POINT at{w->client.cx / 2, rd::user::comboBoxHeight(combo) + rd::user::lineHeight(combo) / 2};
-  if (Result r = mouseDown(combo, at); !r) return r;
-  return mouseUp(combo, at);
-}
-
-Result typeText(HWND edit, const std::string& text) {
-  if (Result r = canReach(edit); !r) return r;
-  Window* w = find(edit);
-  if (w->kind != rd::user::Kind::Edit) return refused("not an edit");
-  if (Result r = click(edit); !r) return r;
-  PostMessageA(edit, EM_SETSEL, 0, -1);
-  // Each character goes where the focus is when it arrives, as typed keys do.
-  for (char c : text) PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
-  return {};
-}
+Result reachable(HWND window) { return canReach(window); }
 
 Result press(HWND window, const Keystroke& given) {
   if (Result r = canReach(window); !r) return r;
@@ -177,14 +121,11 @@ Result press(HWND window, const Keystroke& given) {
   return {};
 }
 
-Result key(HWND window, UINT vk, bool shift) {
-  bool types = vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_SPACE || vk == VK_BACK;
-  return press(window, Keystroke{vk, types ? static_cast<char>(vk) : '\0', shift, false});
+Result typedCharacter(HWND window, char c) {
+  if (Result r = canReach(window); !r) return r;
+  PostMessageA(rd::user::kKeyboard, WM_CHAR, static_cast<unsigned char>(c), 0);
+  return {};
 }
-
-Result character(HWND window, char c) { return press(window, Keystroke{0, c, false, false}); }
-
-Result altKey(HWND window, char c) { return press(window, Keystroke{0, c, false, true}); }
 
 Result activate(HWND window) {
   if (Result r = canReachOrPopup(window); !r) return r;

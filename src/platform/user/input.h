@@ -28,14 +28,12 @@ Result mouseMove(HWND window, POINT at);
 // The user scrolled a list box, or a combo box's dropped list, to show `top` first.
 Result scrollList(HWND control, int top);
 
-// A whole click as the scripted user makes it, through the reports above: on a control
-// (at its middle; a combo box's closed box), on line N of a list box (scrolled into view
-// first), on an entry of a combo box (dropping its list first), and typing into an edit
-// (a click, select all, then each character).
+// A whole click on a control, as assistive technology presses it: the press and the
+// release above, at its middle (a combo box's closed box).
 Result click(HWND control);
-Result clickLine(HWND list, int line, bool doubleClick);
-Result pickEntry(HWND combo, int index);
-Result typeText(HWND edit, const std::string& text);
+// Whether the user could reach the window now (shown, enabled, not minimised), or why
+// not: the rule that most reports check first.
+Result reachable(HWND window);
 
 // A key pressed and let go on a top-level window, delivered to the window with the focus
 // as a keyboard delivers it: WM_KEYDOWN, then WM_CHAR with the character it types (when it
@@ -47,12 +45,9 @@ struct Keystroke {
   bool alt = false;
 };
 Result press(HWND window, const Keystroke& stroke);
-// The same for a virtual key (typing what Enter, Esc, Tab, Space and Backspace type), for
-// a character typed on its own key, and for Alt held with a character's key (Alt+Space
-// asks for the system menu).
-Result key(HWND window, UINT vk, bool shift = false);
-Result character(HWND window, char c);
-Result altKey(HWND window, char c);
+// A character that arrives without a key of its own, as an input method sends it:
+// WM_CHAR alone, for the window with the focus when it is taken from the queue.
+Result typedCharacter(HWND window, char c);
 // The window manager activated a top-level window. A disabled one stays inactive, and
 // its enabled popup (the modal dialog or message box that disabled it) is activated in
 // its place, as Windows does; so do a press of the mouse on it and a close request.

@@ -50,15 +50,30 @@ struct CreateArgs {
   std::string name;              // dialogs: the template name
 };
 
-// A built-in class: its procedure and the state each of its windows starts with. Each
-// is defined in its class's file.
+// A built-in class, described in its own file (kButtonClass in button.cpp, ...) and
+// listed once in classes.cpp: its name (also the one transcripts show, "BUTTON#5"), its
+// procedure, the state each of its windows starts with, and what the rest of the layer
+// asks of it without a message. A question left null is answered as for a window of the
+// program's own class.
 struct WindowClass {
   const char* name;
-  Kind kind;
   WNDPROC proc;
   std::unique_ptr<ControlState> (*makeState)(const CreateArgs& args);
+  // What it answers WM_GETDLGCODE with before any key; the dialog manager knows push
+  // buttons (DLGC_DEFPUSHBUTTON, DLGC_UNDEFPUSHBUTTON), buttons and labels that take a
+  // mnemonic (DLGC_BUTTON, DLGC_STATIC) and edits (DLGC_HASSETSEL) by it. Otherwise 0.
+  UINT (*dialogCode)(const Window& w);
+  // The WM_CTLCOLOR* message its colours are asked with. Otherwise WM_CTLCOLORSTATIC.
+  UINT (*colorMessage)(const Window& w);
+  // What it shows, as one line (shownValue in view.h). Otherwise its window text.
+  std::string (*shown)(const Window& w);
 };
-extern const WindowClass kDialogClass, kButtonClass, kEditClass, kListBoxClass, kComboBoxClass, kStaticClass;
+
+// The classes (classes.cpp): the built-in class of a name (any letter case), or null;
+// what a window's class answers to the questions above.
+const WindowClass* builtinClass(const std::string& name);
+UINT dialogCodeOf(HWND hwnd);
+UINT colorMessageOf(const Window& w);
 
 // Creation (create.cpp).
 HWND createWindow(const CreateArgs& args);
@@ -108,20 +123,24 @@ void paintWithParentColors(HWND control, UINT ctlColorMessage);
 inline bool isCtlColorMessage(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
 
 // Telling (screen.cpp, relations.cpp, attributes.cpp): the screen of a change; a
-// control's parent of a notification (WM_COMMAND); a window's text stored without
-// notifications (the caller sends what its class sends).
-void notify(HWND hwnd, Change what);
-void notifyParent(HWND control, WORD code);
+// control's parent of a notification code (WM_COMMAND); a window's text stored with the
+// screen told but no message sent (the caller sends what its class sends).
+void tellScreen(HWND hwnd, Change what);
+void sendCommand(HWND control, WORD code);
 void storeText(Window& w, std::string text);
 
 // Hooks (hooks.cpp): the CBT hook at window creation.
 void callCreateHooks(HWND hwnd, CREATESTRUCTA& cs);
 
-// Dialogs (dialog.cpp): the keyboard's first stop, the focus as the dialog keyboard sets
-// it (an edit's whole text selected), the dialog's window longs (DWLP_*; nothing for
-// another index or window), the EndDialog result once it has ended, and the base units
-// of its font.
+// Dialogs (dialog.cpp): whether a window is one, the keyboard's first stop, a control's
+// group (from the nearest control at or before it with WS_GROUP, or the first control,
+// to the control before the next WS_GROUP), the focus as the dialog keyboard sets it (an
+// edit's whole text selected), the dialog's window longs (DWLP_*; nothing for another
+// index or window), the EndDialog result once it has ended, and the base units of its
+// font.
+bool isDialog(const Window& w);
 HWND firstTabStop(HWND dialog);
+std::vector<HWND> groupOf(HWND control);
 void focusControl(HWND control);
 std::optional<LONG_PTR> dialogLong(HWND dialog, int index);
 bool setDialogLong(HWND dialog, int index, LONG_PTR value);

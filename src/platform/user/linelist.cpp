@@ -114,11 +114,8 @@ LRESULT LineList::length(WPARAM line) const {
   return line < lines_.size() ? static_cast<LRESULT>(lines_[line].size()) : LB_ERR;
 }
 
-int lineHeight(HWND control) {
-  Window* w = find(control);
-  Window* p = w ? find(topLevelOf(control)) : nullptr;
-  return p && p->kind == Kind::Dialog ? std::max<int>(1, dialogBaseUnits(p->handle).cy) : 13;
-}
+// One line of the dialog's font; 13 pixels outside a dialog.
+int lineHeight(HWND control) { return std::max<int>(1, dialogBaseUnits(topLevelOf(control)).cy); }
 
 std::vector<std::string> lines(HWND control) {
   const LineListState* s = stateOf<LineListState>(control);

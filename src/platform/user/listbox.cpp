@@ -21,25 +21,37 @@ int visibleLines(HWND h) {
 }
 
 void changed(HWND h) {
-  notify(h, Change::State);
+  tellScreen(h, Change::State);
   invalidate(h, false);
 }
 
+// The line selected and scrolled into view, also when it was selected already.
 void select(HWND h, int line) {
   ListBoxState* s = stateOf<ListBoxState>(h);
-  if (!s || !s->list.select(line)) return;
+  if (!s) return;
+  int top = s->list.top();
+  bool moved = s->list.select(line);
   s->list.scrollTo(line, visibleLines(h));
-  changed(h);
+  if (moved || s->list.top() != top) changed(h);
 }
 
 void selChange(HWND h) {
   Window* w = find(h);
-  if (w && (w->style & LBS_NOTIFY)) notifyParent(h, LBN_SELCHANGE);
+  if (w && (w->style & LBS_NOTIFY)) sendCommand(h, LBN_SELCHANGE);
 }
 
 int lineAt(HWND h, LPARAM pos) {
   ListBoxState* s = stateOf<ListBoxState>(h);
   return s ? s->list.lineAt(pointOf(pos).y, lineHeight(h)) : -1;
+}
+
+UINT dialogCode(const Window&) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+UINT colorMessage(const Window&) { return WM_CTLCOLORLISTBOX; }
+
+// The selected line.
+std::string shown(const Window& w) {
+  const ListBoxState* s = stateOf<ListBoxState>(w.handle);
+  return s ? s->list.text(s->list.selection()) : "";
 }
 
 LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -101,10 +113,10 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_SETTOPINDEX:
       if (wParam >= static_cast<WPARAM>(count) && count > 0) return LB_ERR;
       list.setTop(static_cast<int>(wParam));
-      notify(h, Change::State);
+      tellScreen(h, Change::State);
       return 0;
     case WM_VSCROLL:
-      if (list.scroll(wParam)) notify(h, Change::State);
+      if (list.scroll(wParam)) tellScreen(h, Change::State);
       return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != h) SetFocus(h);
@@ -127,7 +139,7 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       int line = lineAt(h, lParam);
       if (line >= 0) {
         select(h, line);
-        if (w->style & LBS_NOTIFY) notifyParent(h, LBN_DBLCLK);
+        if (w->style & LBS_NOTIFY) sendCommand(h, LBN_DBLCLK);
       }
       return 0;
     }
@@ -150,17 +162,17 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFOCUS:
-      if (w->style & LBS_NOTIFY) notifyParent(h, LBN_SETFOCUS);
+      if (w->style & LBS_NOTIFY) sendCommand(h, LBN_SETFOCUS);
       invalidate(h, false);
       return 0;
     case WM_KILLFOCUS:
-      if (w->style & LBS_NOTIFY) notifyParent(h, LBN_KILLFOCUS);
+      if (w->style & LBS_NOTIFY) sendCommand(h, LBN_KILLFOCUS);
       invalidate(h, false);
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return dialogCode(*w);
     case WM_PAINT:
-      paintWithParentColors(h, WM_CTLCOLORLISTBOX);
+      paintWithParentColors(h, colorMessage(*w));
       return 0;
     default:
       return DefWindowProcA(h, msg, wParam, lParam);
@@ -169,6 +181,6 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-extern const WindowClass kListBoxClass{WC_LISTBOX, Kind::ListBox, listBoxProc, makeState};
+extern const WindowClass kListBoxClass{WC_LISTBOX, listBoxProc, makeState, dialogCode, colorMessage, shown};
 
 }  // namespace rd::user

@@ -55,7 +55,7 @@ MenuItem* itemOf(Menu& m, UINT item, UINT flags) {
 }
 
 void changedMenu(const Menu& m) {
-  if (m.systemOf) notify(m.systemOf, Change::State);
+  if (m.systemOf) tellScreen(m.systemOf, Change::State);
 }
 
 }  // namespace

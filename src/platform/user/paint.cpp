@@ -70,7 +70,7 @@ void invalidate(HWND hwnd, bool withChildren) {
   w->needsPaint = true;
   if (withChildren)
     for (HWND c : w->children) invalidate(c, true);
-  notify(hwnd, Change::Invalidated);
+  tellScreen(hwnd, Change::Invalidated);
 }
 
 void paintWithParentColors(HWND control, UINT ctlColorMessage) {
@@ -91,15 +91,7 @@ Colors controlColors(HWND control) {
   Window* w = find(control);
   Colors colors;
   if (!w) return colors;
-  UINT msg = WM_CTLCOLORSTATIC;
-  switch (w->kind) {
-    case Kind::Edit: msg = (w->style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT; break;
-    case Kind::ListBox: msg = WM_CTLCOLORLISTBOX; break;
-    case Kind::ComboBox: msg = WM_CTLCOLORLISTBOX; break;
-    case Kind::Button: msg = WM_CTLCOLORBTN; break;
-    case Kind::Dialog: msg = WM_CTLCOLORDLG; break;
-    default: break;
-  }
+  UINT msg = colorMessageOf(*w);
   HWND target = w->isChild() && w->parent ? w->parent : control;
   HDC dc = rd::gdi::createWindowDc(control);
   auto brush = reinterpret_cast<HBRUSH>(

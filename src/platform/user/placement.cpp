@@ -19,14 +19,14 @@ Frame frameOf(DWORD style, bool dialog) {
 }
 
 void setClientFromRect(Window& w) {
-  Frame f = w.isChild() ? Frame{} : frameOf(w.style, w.kind == Kind::Dialog);
+  Frame f = w.isChild() ? Frame{} : frameOf(w.style, isDialog(w));
   w.client = SIZE{std::max<LONG>(0, w.rect.right - w.rect.left - 2 * f.border),
                   std::max<LONG>(0, w.rect.bottom - w.rect.top - 2 * f.border - f.caption)};
 }
 
 POINT clientToScreen(HWND hwnd, POINT at) {
   for (Window* w = find(hwnd); w; w = w->isChild() ? find(w->parent) : nullptr) {
-    Frame f = w->isChild() ? Frame{} : frameOf(w->style, w->kind == Kind::Dialog);
+    Frame f = w->isChild() ? Frame{} : frameOf(w->style, isDialog(*w));
     at.x += w->rect.left + f.border;
     at.y += w->rect.top + f.border + f.caption;
   }
@@ -61,7 +61,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
       w->topmost = insertAfter == HWND_TOPMOST;
       if (rd::trace::enabled()) rd::trace::event(std::string("topmost ") + (w->topmost ? "yes" : "no"));
-      notify(hwnd, rd::Change::Topmost);
+      tellScreen(hwnd, rd::Change::Topmost);
     }
   }
   if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
@@ -78,7 +78,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     w->rect = r;
     if (!w->minimized) setClientFromRect(*w);
-    notify(hwnd, rd::Change::Geometry);
+    tellScreen(hwnd, rd::Change::Geometry);
   }
   if (flags & SWP_SHOWWINDOW) {
     if (rd::trace::enabled()) rd::trace::event("show " + windowName(hwnd) + " SW_SHOW");

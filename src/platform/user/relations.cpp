@@ -6,7 +6,7 @@
 
 namespace rd::user {
 
-void notifyParent(HWND control, WORD code) {
+void sendCommand(HWND control, WORD code) {
   Window* w = find(control);
   if (!w || !w->parent) return;
   SendMessageA(w->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), code),

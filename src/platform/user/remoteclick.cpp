@@ -7,7 +7,7 @@ namespace rd::input {
 
 Result remoteClick(HWND button) {
   rd::user::Window* w = rd::user::find(button);
-  if (!w || w->kind != rd::user::Kind::Button) return Result{false, "no such button"};
+  if (!w || w->className != WC_BUTTON) return Result{false, "no such button"};
   for (rd::user::Window* p = w; p; p = p->isChild() ? rd::user::find(p->parent) : nullptr)
     if (!p->enabled()) return Result{false, rd::user::windowName(p->handle) + " is disabled"};
   PostMessageA(button, BM_CLICK, 0, 0);

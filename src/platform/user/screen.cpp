@@ -29,6 +29,6 @@ void setScreen(Screen* s) {
 
 namespace rd::user {
 
-void notify(HWND hwnd, Change what) { screen().changed(hwnd, what); }
+void tellScreen(HWND hwnd, Change what) { screen().changed(hwnd, what); }
 
 }  // namespace rd::user

@@ -55,7 +55,7 @@ BOOL showWindow(HWND hwnd, int cmd) {
   if (visibleNow != wasVisible) SendMessageA(hwnd, WM_SHOWWINDOW, visibleNow ? TRUE : FALSE, 0);
   if ((w = find(hwnd)) == nullptr) return wasVisible;
   if (visibleNow != wasVisible || w->minimized != wasMinimized) {
-    notify(hwnd, Change::Shown);
+    tellScreen(hwnd, Change::Shown);
     if (visibleNow) invalidate(hwnd, true);
   }
   if (!w->isChild()) {
@@ -116,7 +116,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     }
   }
   SendMessageA(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
-  notify(hwnd, rd::Change::Enabled);
+  tellScreen(hwnd, rd::Change::Enabled);
   invalidate(hwnd, true);
   return wasDisabled;
 }

@@ -20,6 +20,8 @@ std::unique_ptr<ControlState> makeState(const CreateArgs& args) {
   return s;
 }
 
+UINT dialogCode(const Window&) { return DLGC_STATIC; }
+
 LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(h);
   StaticState* s = stateOf<StaticState>(h);
@@ -45,7 +47,7 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         old = reinterpret_cast<LRESULT>(s->icon);
         s->icon = reinterpret_cast<HICON>(lParam);
       }
-      notify(h, Change::Image);
+      tellScreen(h, Change::Image);
       invalidate(h, false);
       return old;
     }
@@ -62,7 +64,7 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       invalidate(h, false);
       return TRUE;
     case WM_GETDLGCODE:
-      return DLGC_STATIC;
+      return dialogCode(*w);
     case WM_PAINT:
       // Pictures draw themselves; texts ask the parent for their colours first.
       paintWithParentColors(h, type != SS_ICON && type != SS_BITMAP ? WM_CTLCOLORSTATIC : 0);
@@ -74,7 +76,7 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-extern const WindowClass kStaticClass{WC_STATIC, Kind::Static, staticProc, makeState};
+extern const WindowClass kStaticClass{WC_STATIC, staticProc, makeState, dialogCode, nullptr, nullptr};
 
 HBITMAP staticBitmap(HWND control) {
   const StaticState* s = stateOf<StaticState>(control);

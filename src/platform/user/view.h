@@ -38,6 +38,9 @@ int comboBoxHeight(HWND combo);  // the closed box at the top; the dropped list 
 HBITMAP staticBitmap(HWND control);
 HICON staticIcon(HWND control);
 const DLGTEMPLATE* dialogTemplate(HWND dialog);  // what it was made from, or null
+// What a control shows, as one line: a button's check state ("1"), a list box's selected
+// line, another control's window text (classes.cpp).
+std::string shownValue(HWND control);
 
 // A running modal loop: a dialog or message box window, or a popup menu.
 struct ModalEntry {

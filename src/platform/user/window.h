@@ -13,7 +13,8 @@
 
 namespace rd::user {
 
-enum class Kind { Dialog, Button, Edit, ListBox, ComboBox, Static, Other };
+// A built-in class (its descriptor, in its own file; internal.h).
+struct WindowClass;
 
 // The state a built-in class keeps for each of its windows (ButtonState in button.cpp,
 // ListBoxState in listbox.cpp, ...).
@@ -23,7 +24,7 @@ struct ControlState {
 
 struct Window {
   HWND handle = nullptr;
-  Kind kind = Kind::Other;
+  const WindowClass* builtin = nullptr;  // null for a class of the program
   std::string className;
   std::string name;  // the template name of a dialog ("player"), for transcripts
   int id = 0;

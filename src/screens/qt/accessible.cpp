@@ -1,6 +1,8 @@
 // The accessible interfaces of the program's windows, read from the window layer: the
 // dialog (a top-level window), its controls (their Qt widgets stand for them) and the
-// lines of lists and combo boxes (no widget of their own).
+// lines of lists and combo boxes (no widget of their own). What sets one kind of control
+// apart (its role, name, value and state) each control's host answers; here is what
+// they share.
 #include "screens/qt/accessible.h"
 
 #include <QAccessible>
@@ -22,53 +24,10 @@ namespace {
 
 constexpr unsigned bit(Change what) { return 1u << static_cast<unsigned>(what); }
 
-// A control's text as it reads: "&Open" is "Open", "&&" one ampersand; the blanks around
-// a label's text ("Artist : ") go.
-QString readable(const std::string& text) {
-  QString s = fromAnsi(text);
-  QString out;
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
-    out += s[i];
-  }
-  return out.trimmed();
-}
-
-bool isTextStatic(const rd::user::Window& w) {
-  DWORD type = w.style & SS_TYPEMASK;
-  return w.kind == rd::user::Kind::Static && type != SS_ICON && type != SS_BITMAP;
-}
-
-bool isPush(const rd::user::Window& w) { return w.buttonType() == BS_PUSHBUTTON || w.buttonType() == BS_DEFPUSHBUTTON; }
-bool isRadio(const rd::user::Window& w) {
-  return w.buttonType() == BS_RADIOBUTTON || w.buttonType() == BS_AUTORADIOBUTTON;
-}
-
-QAccessible::Role roleOf(const rd::user::Window& w) {
-  switch (w.kind) {
-    case rd::user::Kind::Button:
-      if (w.buttonType() == BS_GROUPBOX) return QAccessible::Grouping;
-      if (isPush(w)) return QAccessible::Button;
-      return isRadio(w) ? QAccessible::RadioButton : QAccessible::CheckBox;
-    case rd::user::Kind::Edit: return QAccessible::EditableText;
-    case rd::user::Kind::ListBox: return QAccessible::List;
-    case rd::user::Kind::ComboBox: return QAccessible::ComboBox;
-    case rd::user::Kind::Static: return isTextStatic(w) ? QAccessible::StaticText : QAccessible::Graphic;
-    default: return QAccessible::Client;
-  }
-}
-
-// Windows names an edit, a list or a combo box by its label: the text just before it.
-QString labelOf(const rd::user::Window& w) {
-  const rd::user::Window* parent = rd::user::view(w.parent);
-  if (!parent) return {};
-  HWND before = nullptr;
-  for (HWND c : parent->children) {
-    if (c == w.handle) break;
-    before = c;
-  }
-  const rd::user::Window* label = rd::user::view(before);
-  return label && isTextStatic(*label) ? readable(label->text) : QString();
+// The host that shows a control, or null.
+ControlHost* hostOf(HWND control) {
+  WidgetScreen* s = WidgetScreen::current();
+  return s ? s->control(control) : nullptr;
 }
 
 // What stands for a window to assistive technology: a top-level window's own widget, a
@@ -84,6 +43,33 @@ QAccessibleInterface* interfaceOf(HWND window) {
   QWidget* w = accessibleWidget(window);
   return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
 }
+
+}  // namespace
+
+QString readableText(const std::string& text) {
+  QString s = fromAnsi(text);
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
+    out += s[i];
+  }
+  return out.trimmed();
+}
+
+QString labelText(const rd::user::Window& w) {
+  const rd::user::Window* parent = rd::user::view(w.parent);
+  if (!parent) return {};
+  HWND before = nullptr;
+  for (HWND c : parent->children) {
+    if (c == w.handle) break;
+    before = c;
+  }
+  const rd::user::Window* label = rd::user::view(before);
+  ControlHost* host = hostOf(before);
+  return label && host && host->accessibleRole(*label) == QAccessible::StaticText ? readableText(label->text) : QString();
+}
+
+namespace {
 
 // A line of a list box or an entry of a combo box.
 class LineAccessible final : public QAccessibleInterface {
@@ -110,23 +96,13 @@ class LineAccessible final : public QAccessibleInterface {
     s.selectable = true;
     s.selected = rd::user::selectedLine(control_) == index_;
     s.focused = s.selected && GetFocus() == control_;
-    const rd::user::Window* w = rd::user::view(control_);
-    if (w && w->kind == rd::user::Kind::ListBox) {
-      int shown = std::max(1, static_cast<int>(w->client.cy) / std::max(1, rd::user::lineHeight(control_)));
-      int top = rd::user::topLine(control_);
-      s.offscreen = index_ < top || index_ >= top + shown;
-    } else {
-      s.invisible = !rd::user::comboDropped(control_);
-    }
+    if (ControlHost* host = hostOf(control_)) host->addLineState(index_, s);
     return s;
   }
   QRect rect() const override {
     QAccessibleInterface* p = parent();
-    const rd::user::Window* w = rd::user::view(control_);
-    if (!p || !w || w->kind != rd::user::Kind::ListBox) return {};
-    QRect box = p->rect();
-    int height = rd::user::lineHeight(control_);
-    return QRect(box.left(), box.top() + (index_ - rd::user::topLine(control_)) * height, box.width(), height);
+    ControlHost* host = hostOf(control_);
+    return p && host ? host->lineRect(index_, p->rect()) : QRect();
   }
 
  private:
@@ -146,50 +122,26 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
   bool isValid() const override { return QAccessibleWidget::isValid() && rd::user::view(control_); }
   QAccessible::Role role() const override {
     const rd::user::Window* w = rd::user::view(control_);
-    return w ? roleOf(*w) : QAccessible::NoRole;
+    ControlHost* host = hostOf(control_);
+    return w && host ? host->accessibleRole(*w) : QAccessible::NoRole;
   }
   QString text(QAccessible::Text t) const override {
     const rd::user::Window* w = rd::user::view(control_);
-    if (!w) return {};
-    bool labelled = w->kind == rd::user::Kind::Edit || w->kind == rd::user::Kind::ListBox || w->kind == rd::user::Kind::ComboBox;
-    if (t == QAccessible::Name) return labelled ? labelOf(*w) : readable(w->text);
-    if (t != QAccessible::Value) return {};
-    if (w->kind == rd::user::Kind::Edit) return fromAnsi(w->text);
-    if (w->kind == rd::user::Kind::ComboBox) {
-      auto all = rd::user::lines(control_);
-      int sel = rd::user::selectedLine(control_);
-      return sel >= 0 && sel < static_cast<int>(all.size()) ? fromAnsi(all[static_cast<size_t>(sel)]) : QString();
-    }
-    return {};
+    ControlHost* host = hostOf(control_);
+    if (!w || !host) return {};
+    if (t == QAccessible::Name) return host->accessibleName(*w);
+    return t == QAccessible::Value ? host->accessibleValue(*w) : QString();
   }
   QAccessible::State state() const override {
     QAccessible::State s;
     const rd::user::Window* w = rd::user::view(control_);
-    if (!w) return s;
+    ControlHost* host = hostOf(control_);
+    if (!w || !host) return s;
     s.disabled = !w->enabled();
     s.invisible = !IsWindowVisible(control_);
-    s.focusable = w->kind != rd::user::Kind::Static && !(w->kind == rd::user::Kind::Button && w->buttonType() == BS_GROUPBOX);
+    s.focusable = true;
     s.focused = GetFocus() == control_;
-    if (w->kind == rd::user::Kind::Button && !isPush(*w) && w->buttonType() != BS_GROUPBOX) {
-      s.checkable = true;
-      int check = rd::user::buttonCheck(control_);
-      s.checked = check == BST_CHECKED;
-      s.checkStateMixed = check == 2;
-    }
-    if (w->kind == rd::user::Kind::Button && isPush(*w)) {
-      s.pressed = rd::user::buttonPushed(control_);
-      s.defaultButton = w->buttonType() == BS_DEFPUSHBUTTON;
-    }
-    if (w->kind == rd::user::Kind::Edit) {
-      s.editable = !(w->style & ES_READONLY);
-      s.readOnly = (w->style & ES_READONLY) != 0;
-      s.selectableText = true;
-    }
-    if (w->kind == rd::user::Kind::ComboBox) {
-      s.expandable = true;
-      s.expanded = rd::user::comboDropped(control_);
-      s.collapsed = !s.expanded;
-    }
+    host->addAccessibleState(*w, s);
     return s;
   }
 
@@ -229,8 +181,7 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
-    const rd::user::Window* w = rd::user::view(control_);
-    if (type == QAccessible::TextInterface && w && w->kind == rd::user::Kind::Edit)
+    if (type == QAccessible::TextInterface && role() == QAccessible::EditableText)
       return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
@@ -274,8 +225,8 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
 
  private:
   bool hasLines() const {
-    const rd::user::Window* w = rd::user::view(control_);
-    return w && (w->kind == rd::user::Kind::ListBox || w->kind == rd::user::Kind::ComboBox);
+    ControlHost* host = hostOf(control_);
+    return host && host->accessibleLines();
   }
 
   HWND control_;
@@ -289,7 +240,7 @@ class DialogAccessible final : public QAccessibleWidget {
 
   QString text(QAccessible::Text t) const override {
     const rd::user::Window* w = rd::user::view(hwnd_);
-    return t == QAccessible::Name && w ? readable(w->text) : QAccessibleWidget::text(t);
+    return t == QAccessible::Name && w ? readableText(w->text) : QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
@@ -359,8 +310,11 @@ void announce(HWND window, unsigned changes) {
   const rd::user::Window* w = rd::user::view(window);
   QWidget* widget = accessibleWidget(window);
   if (!w || !widget) return;
+  // A top-level window's text is its name; an edit's is its value.
+  ControlHost* host = hostOf(window);
+  QAccessible::Role role = host ? host->accessibleRole(*w) : QAccessible::Dialog;
   if (changes & bit(Change::Text)) {
-    bool value = w->kind == rd::user::Kind::Edit;
+    bool value = role == QAccessible::EditableText;
     QAccessibleEvent event(widget, value ? QAccessible::ValueChanged : QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
   }
@@ -370,11 +324,11 @@ void announce(HWND window, unsigned changes) {
     changed.disabled = (changes & bit(Change::Enabled)) != 0;
     QAccessibleStateChangeEvent event(widget, changed);
     QAccessible::updateAccessibility(&event);
-    if (w->kind == rd::user::Kind::ListBox || w->kind == rd::user::Kind::ComboBox) {
+    if (host && host->accessibleLines()) {
       QAccessibleEvent lines(widget, QAccessible::Selection);
       lines.setChild(rd::user::selectedLine(window));
       QAccessible::updateAccessibility(&lines);
-      if (w->kind == rd::user::Kind::ComboBox) {
+      if (role == QAccessible::ComboBox) {
         QAccessibleEvent value(widget, QAccessible::ValueChanged);
         QAccessible::updateAccessibility(&value);
       }

@@ -28,10 +28,27 @@ class ComboHost final : public ControlHost {
     combo_->view()->window()->installEventFilter(this);
   }
 
-  QWidget* popup() const {
+  QWidget* popup() const override {
     QWidget* container = combo_->view()->window();
     return container != combo_->window() && container->isVisible() ? container : nullptr;
   }
+
+  QAccessible::Role accessibleRole(const rd::user::Window&) const override { return QAccessible::ComboBox; }
+  QString accessibleName(const rd::user::Window& w) const override { return labelText(w); }
+  // The selected entry.
+  QString accessibleValue(const rd::user::Window& w) const override {
+    auto all = rd::user::lines(w.handle);
+    int sel = rd::user::selectedLine(w.handle);
+    return sel >= 0 && sel < static_cast<int>(all.size()) ? controlText(all[static_cast<size_t>(sel)]) : QString();
+  }
+  void addAccessibleState(const rd::user::Window& w, QAccessible::State& s) const override {
+    s.expandable = true;
+    s.expanded = rd::user::comboDropped(w.handle);
+    s.collapsed = !s.expanded;
+  }
+  bool accessibleLines() const override { return true; }
+  // The entries show only while the list is dropped.
+  void addLineState(int, QAccessible::State& s) const override { s.invisible = !rd::user::comboDropped(hwnd()); }
 
   bool mouse(QMouseEvent* event, QWidget* target) override {
     QPoint global = event->globalPosition().toPoint();
@@ -163,10 +180,5 @@ class ComboHost final : public ControlHost {
 }  // namespace
 
 ControlHost* createCombo(const rd::user::Window& w, QWidget* parent) { return new ComboHost(w, parent); }
-
-QWidget* comboPopupWidget(ControlHost* host) {
-  auto* combo = dynamic_cast<ComboHost*>(host);
-  return combo ? combo->popup() : nullptr;
-}
 
 }  // namespace rd::qt

@@ -1,5 +1,6 @@
 // The outer widget of a control: its place, its edge (client edge, static edge, border),
-// its enabled look and palette, and the host for each kind of control.
+// its enabled look and palette, and the list of hosts: a new one is its file and a line
+// here.
 #include "screens/qt/control.h"
 
 #include <QPainter>
@@ -14,14 +15,10 @@ namespace {
 
 enum class Edge { None, Sunken2, Sunken1, Black1 };
 
-Edge edgeOf(DWORD style, DWORD exStyle, rd::user::Kind kind) {
+Edge edgeOf(DWORD style, DWORD exStyle, bool sinksBorder) {
   if (exStyle & WS_EX_CLIENTEDGE) return Edge::Sunken2;
   if (exStyle & WS_EX_STATICEDGE) return Edge::Sunken1;
-  if (style & WS_BORDER) {
-    // Three-dimensional controls draw a bordered field sunken, as Windows 95 does.
-    bool field = kind == rd::user::Kind::Edit || kind == rd::user::Kind::ListBox;
-    return field ? Edge::Sunken2 : Edge::Black1;
-  }
+  if (style & WS_BORDER) return sinksBorder ? Edge::Sunken2 : Edge::Black1;
   return Edge::None;
 }
 
@@ -45,6 +42,24 @@ void frame(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRigh
 
 }  // namespace
 
+// The hosts, by the class of the window they show; each is defined in its own file.
+ControlHost* createButton(const rd::user::Window& w, QWidget* parent);
+ControlHost* createEdit(const rd::user::Window& w, QWidget* parent);
+ControlHost* createCombo(const rd::user::Window& w, QWidget* parent);
+ControlHost* createList(const rd::user::Window& w, QWidget* parent);
+ControlHost* createStatic(const rd::user::Window& w, QWidget* parent);
+
+namespace {
+
+struct HostClass {
+  const char* className;
+  ControlHost* (*create)(const rd::user::Window& w, QWidget* parent);
+};
+const HostClass kHosts[] = {{WC_BUTTON, createButton},  {WC_EDIT, createEdit},     {WC_COMBOBOX, createCombo},
+                            {WC_LISTBOX, createList},   {WC_STATIC, createStatic}};
+
+}  // namespace
+
 ControlHost::ControlHost(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -52,7 +67,7 @@ ControlHost::ControlHost(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hw
 
 QString controlText(const std::string& text) { return fromAnsi(text); }
 
-int ControlHost::edgeWidth() const { return widthOf(edgeOf(style_, exStyle_, kind_)); }
+int ControlHost::edgeWidth() const { return widthOf(edgeOf(style_, exStyle_, sinksBorder())); }
 
 QRect ControlHost::placement(const rd::user::Window& w) const {
   return QRect(w.rect.left, w.rect.top, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
@@ -72,7 +87,6 @@ void ControlHost::sync(const rd::user::Window& w) {
   bool restyled = style_ != w.style || exStyle_ != w.exStyle;
   style_ = w.style;
   exStyle_ = w.exStyle;
-  kind_ = w.kind;
   QRect r = placement(w);
   if (r != placed_) {
     placed_ = r;
@@ -136,7 +150,7 @@ void ControlHost::resizeEvent(QResizeEvent*) {
 }
 
 void ControlHost::paintEvent(QPaintEvent*) {
-  Edge edge = edgeOf(style_, exStyle_, kind_);
+  Edge edge = edgeOf(style_, exStyle_, sinksBorder());
   if (edge == Edge::None) return;
   QPainter p(this);
   QRect r = rect();
@@ -157,15 +171,12 @@ void ControlHost::paintEvent(QPaintEvent*) {
   }
 }
 
+QString ControlHost::accessibleName(const rd::user::Window& w) const { return readableText(w.text); }
+
 ControlHost* createControl(const rd::user::Window& w, QWidget* parent) {
-  switch (w.kind) {
-    case rd::user::Kind::Button: return createButton(w, parent);
-    case rd::user::Kind::Edit: return createEdit(w, parent);
-    case rd::user::Kind::ComboBox: return createCombo(w, parent);
-    case rd::user::Kind::ListBox: return createList(w, parent);
-    case rd::user::Kind::Static: return createStatic(w, parent);
-    default: return nullptr;
-  }
+  for (const HostClass& host : kHosts)
+    if (w.className == host.className) return host.create(w, parent);
+  return nullptr;
 }
 
 }  // namespace rd::qt

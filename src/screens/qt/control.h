@@ -5,6 +5,7 @@
 // happened (the mouse at a point of the control), for the control to decide what it is.
 #pragma once
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -41,6 +42,23 @@ class ControlHost : public QWidget {
   // itself (it reported what it means), or Qt's own widget.
   enum class KeyUse { Window, Taken, Qt };
   virtual KeyUse key(QKeyEvent* /*event*/, QWidget* /*target*/) { return KeyUse::Window; }
+  // A list of the control's own shown outside it (a combo box's dropped list), or null.
+  virtual QWidget* popup() const { return nullptr; }
+
+  // What assistive technology reads of the control (accessible.cpp), as Windows'
+  // accessibility gives it: its role, its name (by default its text, readable) and
+  // value, and what it adds to the state every control has (disabled, invisible,
+  // focusable, focused).
+  virtual QAccessible::Role accessibleRole(const rd::user::Window& w) const = 0;
+  virtual QString accessibleName(const rd::user::Window& w) const;
+  virtual QString accessibleValue(const rd::user::Window& /*w*/) const { return {}; }
+  virtual void addAccessibleState(const rd::user::Window& /*w*/, QAccessible::State& /*s*/) const {}
+  // A control of lines (a list box, a combo box) has them as its children: what a line
+  // adds to its state (scrolled out of view, hidden with its list), and where it lies
+  // in the control's `box` (nowhere where it has no place of its own).
+  virtual bool accessibleLines() const { return false; }
+  virtual void addLineState(int /*index*/, QAccessible::State& /*s*/) const {}
+  virtual QRect lineRect(int /*index*/, QRect /*box*/) const { return {}; }
 
  protected:
   virtual void syncState(const rd::user::Window& w) = 0;
@@ -48,6 +66,9 @@ class ControlHost : public QWidget {
   virtual QRect placement(const rd::user::Window& w) const;
   // Edit, list and combo boxes fill Base; the others Window.
   virtual bool isField() const { return false; }
+  // Three-dimensional edits and list boxes draw WS_BORDER sunken, as Windows 95 does;
+  // the others a black line.
+  virtual bool sinksBorder() const { return false; }
   void setInner(QWidget* inner);
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -64,24 +85,21 @@ class ControlHost : public QWidget {
   ControlColors colors_;
   DWORD style_ = 0;
   DWORD exStyle_ = 0;
-  rd::user::Kind kind_ = rd::user::Kind::Other;
   bool enabled_ = true;
   QRect placed_;
 };
 
-// The host for a window object's kind; null for a kind the screen does not show.
+// The host for a window object's class; null for a class the screen does not show.
 ControlHost* createControl(const rd::user::Window& w, QWidget* parent);
-ControlHost* createButton(const rd::user::Window& w, QWidget* parent);
-ControlHost* createEdit(const rd::user::Window& w, QWidget* parent);
-ControlHost* createCombo(const rd::user::Window& w, QWidget* parent);
-ControlHost* createList(const rd::user::Window& w, QWidget* parent);
-ControlHost* createStatic(const rd::user::Window& w, QWidget* parent);
-
-// The shown list of a combo box host, or null.
-QWidget* comboPopupWidget(ControlHost* host);
 
 // "&Open" as Qt shows mnemonics ("&&" stays a literal ampersand in both).
 QString controlText(const std::string& text);
+// "&Open" as it reads: "Open", "&&" one ampersand; the blanks around a label's text
+// ("Artist : ") go (accessible.cpp).
+QString readableText(const std::string& text);
+// The name Windows gives an edit, a list or a combo box: the text of the label just
+// before it, or none (accessible.cpp).
+QString labelText(const rd::user::Window& w);
 
 // Reports the left mouse button of a Qt event to the platform as it happened: pressed
 // (twice quickly: a double click), released, or moved while held, at `at` in the

@@ -18,8 +18,18 @@ class EditHost final : public ControlHost {
     setInner(edit_);
   }
 
+  QAccessible::Role accessibleRole(const rd::user::Window&) const override { return QAccessible::EditableText; }
+  QString accessibleName(const rd::user::Window& w) const override { return labelText(w); }
+  QString accessibleValue(const rd::user::Window& w) const override { return controlText(w.text); }
+  void addAccessibleState(const rd::user::Window& w, QAccessible::State& s) const override {
+    s.editable = !(w.style & ES_READONLY);
+    s.readOnly = (w.style & ES_READONLY) != 0;
+    s.selectableText = true;
+  }
+
  protected:
   bool isField() const override { return true; }
+  bool sinksBorder() const override { return true; }
 
   void syncState(const rd::user::Window& w) override {
     QString text = controlText(w.text);

@@ -23,6 +23,8 @@ class LineView final : public QAbstractScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
+    // The user's scrolling is the view's own from then on.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { wanted_ = -1; });
   }
 
   void setContent(const QStringList& lines, int sel, int lineHeight, bool scrollBar) {
@@ -34,7 +36,12 @@ class LineView final : public QAbstractScrollArea {
     if (relayout) updateRange();
     viewport()->update();
   }
-  void setTop(int top) { verticalScrollBar()->setValue(top); }
+  // The platform's first line shown; kept until the user scrolls, since a range set
+  // before the view has its size would cut it.
+  void setTop(int top) {
+    wanted_ = top;
+    verticalScrollBar()->setValue(top);
+  }
   int top() const { return verticalScrollBar()->value(); }
 
  protected:
@@ -72,11 +79,13 @@ class LineView final : public QAbstractScrollArea {
     verticalScrollBar()->setPageStep(visible);
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(lines_.size()) - visible));
+    if (wanted_ >= 0) verticalScrollBar()->setValue(wanted_);
   }
 
   QStringList lines_;
   int sel_ = -1;
   int lineHeight_ = 13;
+  int wanted_ = -1;
 };
 
 class ListHost final : public ControlHost {
@@ -96,8 +105,24 @@ class ListHost final : public ControlHost {
 
   bool wheel(QWidget*) override { return false; }  // scrolls the view only
 
+  QAccessible::Role accessibleRole(const rd::user::Window&) const override { return QAccessible::List; }
+  QString accessibleName(const rd::user::Window& w) const override { return labelText(w); }
+  bool accessibleLines() const override { return true; }
+  void addLineState(int index, QAccessible::State& s) const override {
+    const rd::user::Window* w = rd::user::view(hwnd());
+    if (!w) return;
+    int shown = std::max(1, static_cast<int>(w->client.cy) / std::max(1, rd::user::lineHeight(hwnd())));
+    int top = rd::user::topLine(hwnd());
+    s.offscreen = index < top || index >= top + shown;
+  }
+  QRect lineRect(int index, QRect box) const override {
+    int height = rd::user::lineHeight(hwnd());
+    return QRect(box.left(), box.top() + (index - rd::user::topLine(hwnd())) * height, box.width(), height);
+  }
+
  protected:
   bool isField() const override { return true; }
+  bool sinksBorder() const override { return true; }
 
   void syncState(const rd::user::Window& w) override {
     QStringList lines;

@@ -21,7 +21,8 @@ QWidget* inputWidgetOf(HWND control) {
 
 QWidget* comboPopupOf(HWND combo) {
   WidgetScreen* s = WidgetScreen::current();
-  return s ? comboPopupWidget(s->control(combo)) : nullptr;
+  ControlHost* c = s ? s->control(combo) : nullptr;
+  return c ? c->popup() : nullptr;
 }
 
 QMenu* openMenu() {

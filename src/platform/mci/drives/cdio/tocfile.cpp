@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/base/environment.h"
 #include "platform/base/tempfiles.h"
 
 namespace rd::mci::cdio {
@@ -15,6 +16,14 @@ bool startsWithKeyword(const std::string& line, std::size_t at, const char* keyw
   std::size_t n = std::char_traits<char>::length(keyword);
   if (line.compare(at, n, keyword) != 0) return false;
   return at + n < line.size() && (line[at + n] == ' ' || line[at + n] == '\t');
+}
+
+// The copies go where temporary files go: TMPDIR as the process began, else /tmp.
+std::filesystem::path tempDirectory(std::error_code& ec) {
+  const std::string& tmp = rd::environment().tmpDir;
+  std::filesystem::path dir = tmp.empty() ? std::filesystem::path("/tmp") : std::filesystem::path(tmp);
+  if (!std::filesystem::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+  return dir;
 }
 
 }  // namespace
@@ -45,7 +54,7 @@ std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std
 
 TocCopy::TocCopy(const std::string& text) {
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path dir = tempDirectory(ec);
   if (ec) return;
   tempfiles::removeOrphans(dir, kCopyStem, ".toc");
   tempfiles::Created made = tempfiles::create(dir, kCopyStem, ".toc");
@@ -67,7 +76,7 @@ void TocCopy::remove() {
 
 void removeOrphanedCopies() {
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path dir = tempDirectory(ec);
   if (!ec) tempfiles::removeOrphans(dir, kCopyStem, ".toc");
 }
 

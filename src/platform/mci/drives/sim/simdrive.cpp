@@ -89,16 +89,6 @@ void SimDrive::endByItself(PlayEnd how) {
   if (report) report(how);
 }
 
-std::optional<MCIERROR> SimDrive::injectedFault(std::string_view command) {
-  auto it = faults_.find(command);
-  if (it == faults_.end()) return std::nullopt;
-  MCIERROR e = it->second.error;
-  if (it->second.once) faults_.erase(it);
-  return e;
-}
-
-std::optional<std::string> SimDrive::identityOverride() const { return identity_; }
-
 void SimDrive::setDoorByHand(bool open) {
   if (open && play_ && !play_->ended) endByItself(PlayEnd::Failed);
   doorOpen_ = open;
@@ -115,66 +105,9 @@ std::optional<Millis> SimDrive::playEndTime() const {
   return play_->endsAt;
 }
 
-void SimDrive::setFault(const InjectedFault& fault) {
-  if (fault.error == 0)
-    faults_.erase(fault.command);
-  else
-    faults_[fault.command] = fault;
-}
-
-std::string SimDrive::describe() const {
-  if (doorOpen_) return "door-open";
-  if (!disc_) return "empty";
-  if (!play_) return "stopped";
-  TableOfContents toc = disc_->toc();
-  auto tmsf = [&toc](Frame f) { return formatTmsf(encodePosition(TimeFormat::Tmsf, f, toc)); };
-  return "playing " + tmsf(play_->from) + " " + tmsf(play_->to);
-}
-
-bool SimDrive::handlesLine(std::string_view keyword) {
-  static const std::string_view keywords[] = {"disc",     "nodisc",     "door",      "fail",
-                                              "identity", "drive-door", "drive-disc"};
-  for (std::string_view k : keywords)
-    if (k == keyword) return true;
-  return false;
-}
-
-std::optional<std::string> SimDrive::applyLine(const std::vector<std::string>& words) {
-  if (words.empty() || !handlesLine(words[0])) return std::string("not a line about the drive");
-  const std::string& key = words[0];
-  std::vector<std::string> rest(words.begin() + 1, words.end());
-
-  if (key == "disc" || key == "drive-disc") {
-    auto parsed = parseDiscWords(rest);
-    if (!parsed) return parsed.error;
-    setDiscByHand(std::move(parsed.value->disc));
-    return std::nullopt;
-  }
-  if (key == "nodisc") {
-    if (!rest.empty()) return std::string("nothing may follow 'nodisc'");
-    setDiscByHand(std::nullopt);
-    return std::nullopt;
-  }
-  if (key == "door" || key == "drive-door") {
-    if (rest.size() != 1) return "'" + key + "' takes open or close";
-    if (rest[0] == "open")
-      setDoorByHand(true);
-    else if (rest[0] == "close" || rest[0] == "closed")
-      setDoorByHand(false);
-    else
-      return "'" + key + "' takes open or close, not '" + rest[0] + "'";
-    return std::nullopt;
-  }
-  if (key == "fail") {
-    auto parsed = parseFaultWords(rest);
-    if (!parsed) return parsed.error;
-    setFault(*parsed.value);
-    return std::nullopt;
-  }
-  // identity TEXT
-  if (rest.size() != 1) return std::string("'identity' takes one text (in quotes when it has blanks)");
-  setIdentity(rest[0]);
-  return std::nullopt;
+std::optional<SimDrive::PlayRange> SimDrive::playRange() const {
+  if (!play_) return std::nullopt;
+  return PlayRange{play_->from, play_->to};
 }
 
 }  // namespace rd::mci

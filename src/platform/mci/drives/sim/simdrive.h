@@ -1,15 +1,12 @@
 // The simulated drive: a virtual disc, a door, and plays that run on the platform clock
-// (an alarm at the end time), so a test moves them on by advancing a manual clock. The
-// scenario runner also acts on it by hand: the door and the disc at the drive, the end of
-// the running play, injected faults and a fixed identity reply.
+// (an alarm at the end time), so a test moves them on by advancing a manual clock. Tests
+// and the scenario runner also act on it by hand: the door and the disc at the drive, and
+// the end of the running play.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/mci/drive.h"
@@ -36,8 +33,6 @@ class SimDrive final : public CdDrive {
   bool playing() const override { return play_.has_value(); }
   Frame position() const override;
   std::string product() const override { return "Rondisk virtual CD"; }
-  std::optional<MCIERROR> injectedFault(std::string_view command) override;
-  std::optional<std::string> identityOverride() const override;
 
   // By hand at the drive; a running play fails (MCI_NOTIFY_FAILURE) when the door opens
   // or the disc changes.
@@ -48,20 +43,12 @@ class SimDrive final : public CdDrive {
   // When the running play reaches its end, on the platform clock.
   std::optional<Millis> playEndTime() const;
 
-  // Faults by command name (see isFaultName); error 0 takes a fault away again.
-  void setFault(const InjectedFault& fault);
-  void clearFaults() { faults_.clear(); }
-  void setIdentity(std::optional<std::string> text) { identity_ = std::move(text); }
-
-  // The drive's state for transcripts: "empty", "door-open", "stopped", or
-  // "playing FROM TO" in TMSF.
-  std::string describe() const;
-
-  // The scenario lines about the drive: disc, nodisc, door, fail, identity, drive-door,
-  // drive-disc. words[0] is the keyword; the answer is an error text, or nullopt when the
-  // line was applied.
-  static bool handlesLine(std::string_view keyword);
-  std::optional<std::string> applyLine(const std::vector<std::string>& words);
+  // The range of the play the drive holds (running, or ended and not yet released).
+  struct PlayRange {
+    Frame from = 0;
+    Frame to = 0;
+  };
+  std::optional<PlayRange> playRange() const;
 
  private:
   struct Play {
@@ -85,8 +72,6 @@ class SimDrive final : public CdDrive {
   std::optional<Play> play_;
   Clock* alarmClock_ = nullptr;  // the clock the running play's alarm sits on
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::map<std::string, InjectedFault, std::less<>> faults_;
-  std::optional<std::string> identity_;
 };
 
 }  // namespace rd::mci
