@@ -220,8 +220,10 @@ TEST(Settings, OpensFromTheTrayMenuAndItsColourReachesTheDisplay) {
         click("settings", IDC_STAY_ON_TOP);
       }),
       act([] { click("settings", IDOK); }),
-      // After a tray command the player goes back to the tray.
-      until([] { return activeIs("player") && !widget(windowNamed("player"))->isVisible(); }, "the player hides"),
+      // After a tray command the player goes back to the tray; with no notification area
+      // to show the icon (offscreen), it stays minimised in the task bar.
+      until([] { return activeIs("player") && widget(windowNamed("player"))->isMinimized() && IsIconic(windowNamed("player")); },
+            "the player is minimised"),
       act([] {
         QImage display = grabControl(control("player", IDC_DISPLAY));
         EXPECT_GT(countColor(display, display.rect(), QColor(255, 0, 255), 64), 10);
