@@ -96,12 +96,13 @@ void TopWindow::sync(const rd::user::Window& w) {
     enabled_ = w.enabled();
     setEnabled(enabled_);
   }
-  // Topmost by the manager's state on the window as it is: Qt's flag would make a new
-  // native window, which the manager places anew. Unmapped, it is said at the next map.
+  // What the manager may offer, written when the window is next mapped.
   canMaximize_ = (w.style & WS_MAXIMIZEBOX) != 0;
   captioned_ = (w.style & WS_CAPTION) == WS_CAPTION;
   functions_ = x11::Functions{(w.style & WS_SYSMENU) != 0, (w.style & WS_MINIMIZEBOX) != 0, canMaximize_,
                               (w.style & WS_THICKFRAME) != 0};
+  // Topmost by the manager's state on the window as it is: Qt's flag would make a new
+  // native window, which the manager places anew. Unmapped, it is said at the next map.
   if (w.topmost != above_) {
     above_ = w.topmost;
     if (isVisible()) x11::setAbove(this, above_);

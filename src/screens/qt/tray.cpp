@@ -18,7 +18,9 @@ TrayIcons::~TrayIcons() = default;
 void TrayIcons::update() {
   auto wanted = rd::shell::trayIcons();
   if (!wanted.empty() && !QSystemTrayIcon::isSystemTrayAvailable())
-    rd::warnOnce("qt-tray", "no notification area runs on this desktop: the tray icon is not shown, and minimising keeps the window in the task bar");
+    rd::warnOnce("qt-tray",
+                 "no notification area runs on this desktop: the tray icon is not shown, and minimising keeps the "
+                 "window in the task bar");
   for (auto it = icons_.begin(); it != icons_.end();) {
     bool kept = false;
     for (const auto& t : wanted) kept = kept || (t.window == it->first.first && t.id == it->first.second);
