@@ -33,16 +33,16 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
       choice.drive = std::move(drive);
       return choice;
     }
-    choice.problem = named + ": " + error;
+    // A drive closed to this user says so in the user's words first.
+    std::string denied = cdio::permissionProblem(wanted);
+    choice.problem = denied.empty() ? named + ": " + error : denied;
   } else if (wanted.empty()) {
-    std::string system = cdio::systemDrivePath();
-    if (!system.empty()) {
-      if (auto drive = CdioDrive::open(system, options, error)) {
-        choice.description = "the CD drive " + system;
-        choice.drive = std::move(drive);
-        return choice;
-      }
+    if (auto drive = cdio::openSystemDrive(options, choice.problem)) {
+      choice.description = "the CD drive " + drive->path();
+      choice.drive = std::move(drive);
+      return choice;
     }
+    if (choice.problem.empty()) choice.problem = "no CD drive";
   }
   error.clear();
   if (auto demo = cdio::openDemoDrive(error)) {

@@ -21,7 +21,10 @@ TEST_F(CdioTest, DriveChoice) {
     std::vector<std::string> problem;  // words of the problem line; none: no problem
     std::string commandLine = {};      // the drive an inserted disc's argument names
   };
-  std::string system = rd::mci::cdio::systemDrivePath();
+  auto systems = rd::mci::cdio::systemDrivePaths();
+  std::string system = systems.empty() ? "" : systems.front();
+  std::vector<std::string> noDrive;
+  if (system.empty()) noDrive = {"no CD drive"};
   const Case cases[] = {
       {"an image", image.sheet.c_str(), image.sheet.string(), "the disc image " + image.sheet.string(), {}},
       {"the demo disc", "demo", demo, "the demo disc (" + demo + ")", {}},
@@ -29,9 +32,9 @@ TEST_F(CdioTest, DriveChoice) {
        {"RONDISK_DRIVE=/nonexistent/disc.cue", "No such file"}},
       {"no CD drive", "/dev/null", demo, "the demo disc (" + demo + ")", {"RONDISK_DRIVE=/dev/null", "not a CD drive"}},
       {"nothing asked for", nullptr, system.empty() ? demo : system,
-       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, noDrive},
       {"empty", "", system.empty() ? demo : system,
-       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, noDrive},
       {"the command line's before the environment", "demo", image.sheet.string(),
        "the disc image " + image.sheet.string(), {}, image.sheet.string()},
       {"a missing drive on the command line", nullptr, demo, "the demo disc (" + demo + ")",
