@@ -3,16 +3,15 @@
 #include <cdio/cdio.h>
 #include <cdio/memory.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "platform/audio/libmessages.h"
+#include "platform/base/regularfile.h"
 #include "platform/mci/drives/cdio/cuesheet.h"
 #include "platform/mci/drives/cdio/imagecheck.h"
 #include "platform/mci/drives/cdio/tocfile.h"
@@ -65,20 +64,32 @@ ImagePlan planToc(const std::string& path, std::uint64_t size) {
     plan.problem = path + " is not a TOC file (far too long for one)";
     return plan;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    plan.problem = "cannot read the TOC file " + path;
+  std::string text;
+  if (int error = files::readRegular(path, text, kMaxTocBytes); error == EFBIG) {
+    plan.problem = path + " is not a TOC file (far too long for one)";
+    return plan;
+  } else if (error) {
+    plan.problem = "cannot read the TOC file " + path + ": " + files::describe(error);
     return plan;
   }
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::absolute(path, ec).parent_path();
   plan.tocText = tocWithAbsoluteFiles(text, dir);
   // The check reads what libcdio will read: the longer names included.
-  std::string problem = checkTocText(plan.tocText ? *plan.tocText : text);
+  const std::string& read = plan.tocText ? *plan.tocText : text;
+  std::string problem = checkTocText(read);
   if (!problem.empty()) {
     plan.problem = path + " is not a TOC file libcdio can read (" + problem + ")";
     return plan;
+  }
+  // libcdio opens them as they are named; a FIFO there would hold the open for good.
+  for (const std::string& name : tocDataFiles(read)) {
+    std::filesystem::path file = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : dir / name;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      plan.problem = path + " names " + file.string() + ", which is not a file (a FIFO, a device or a folder)";
+      return plan;
+    }
   }
   plan.driver = DRIVER_CDRDAO;
   return plan;

@@ -45,6 +45,8 @@ bool isOneOf(const Token& t, std::initializer_list<const char*> words) {
 
 class TocChecker {
  public:
+  std::vector<std::string> files;  // as the FILE lines name them, in order
+
   std::string check(std::string_view text) {
     for (char c : text) {
       auto u = static_cast<unsigned char>(c);
@@ -143,6 +145,7 @@ class TocChecker {
     for (; i < t.size(); ++i)
       if (!isLength(t[i])) return "\"" + t[i].text + "\" is no position or length (m:s:f)";
     trackHasData_ = true;
+    files.push_back(t[1].text);
     return {};
   }
 
@@ -171,6 +174,12 @@ class TocChecker {
 std::string checkTocText(std::string_view text) {
   if (text.size() > kMaxTocBytes) return "it is far too long for a TOC file";
   return TocChecker().check(text);
+}
+
+std::vector<std::string> tocDataFiles(std::string_view text) {
+  TocChecker checker;
+  checker.check(text);
+  return checker.files;
 }
 
 }  // namespace rd::mci::cdio
