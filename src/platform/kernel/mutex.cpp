@@ -24,7 +24,6 @@
 
 #include "platform/api/kernel.h"
 #include "platform/base/diag.h"
-#include "platform/base/environment.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/paths.h"
 
