@@ -28,6 +28,18 @@ bool hasExtension(const std::string& path, const char* wanted) {
 // The last three letters of `path`, as libcdio compares them ("cue" or "CUE", not "Cue").
 std::string tail(const std::string& path) { return path.size() < 3 ? path : path.substr(path.size() - 3); }
 
+// libcdio opens the files a TOC names as it reads it: a FIFO among them would hold that
+// open for good. Names are taken from the TOC's folder, as libcdio is given them.
+std::string namedFilesProblem(const std::string& path, std::string_view text, const std::filesystem::path& dir) {
+  for (const std::string& name : tocDataFiles(text)) {
+    std::filesystem::path file = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : dir / name;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return path + " names " + file.string() + ", which is not a file (a FIFO, a device or a folder)";
+  }
+  return {};
+}
+
 ImagePlan planCue(const std::string& path) {
   ImagePlan plan;
   // libcdio's own rule: the data of x.cue is x.bin, of X.CUE X.BIN.
@@ -76,21 +88,13 @@ ImagePlan planToc(const std::string& path, std::uint64_t size) {
   std::filesystem::path dir = std::filesystem::absolute(path, ec).parent_path();
   plan.tocText = tocWithAbsoluteFiles(text, dir);
   // The check reads what libcdio will read: the longer names included.
-  const std::string& read = plan.tocText ? *plan.tocText : text;
-  std::string problem = checkTocText(read);
+  std::string problem = checkTocText(plan.tocText ? *plan.tocText : text);
   if (!problem.empty()) {
     plan.problem = path + " is not a TOC file libcdio can read (" + problem + ")";
     return plan;
   }
-  // libcdio opens them as they are named; a FIFO there would hold the open for good.
-  for (const std::string& name : tocDataFiles(read)) {
-    std::filesystem::path file = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : dir / name;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      plan.problem = path + " names " + file.string() + ", which is not a file (a FIFO, a device or a folder)";
-      return plan;
-    }
-  }
+  plan.problem = namedFilesProblem(path, text, dir);
+  if (!plan.problem.empty()) return plan;
   plan.driver = DRIVER_CDRDAO;
   return plan;
 }

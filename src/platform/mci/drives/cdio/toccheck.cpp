@@ -45,8 +45,6 @@ bool isOneOf(const Token& t, std::initializer_list<const char*> words) {
 
 class TocChecker {
  public:
-  std::vector<std::string> files;  // as the FILE lines name them, in order
-
   std::string check(std::string_view text) {
     for (char c : text) {
       auto u = static_cast<unsigned char>(c);
@@ -67,6 +65,8 @@ class TocChecker {
     if (!trackHasData_) return "track " + std::to_string(tracks_) + " names no FILE, AUDIOFILE or DATAFILE";
     return {};
   }
+
+  std::vector<std::string> files;  // as the FILE lines name them, in order
 
  private:
   std::string where(const std::string& problem) const { return "line " + std::to_string(line_) + ": " + problem; }
@@ -135,6 +135,7 @@ class TocChecker {
   // FILE "name" [#offset] start [length]; DATAFILE "name" [#offset] [length].
   std::string dataFile(const std::vector<Token>& t, bool data) {
     if (t.size() < 2 || !t[1].quoted || t[1].text.empty()) return t[0].text + " without a file name in quotes";
+    files.push_back(t[1].text);
     std::size_t i = 2;
     if (i < t.size() && !t[i].quoted && t[i].text.size() > 1 && t[i].text[0] == '#') {
       if (!isDigits(std::string_view(t[i].text).substr(1), 12)) return "a byte offset that is no number";
@@ -145,7 +146,6 @@ class TocChecker {
     for (; i < t.size(); ++i)
       if (!isLength(t[i])) return "\"" + t[i].text + "\" is no position or length (m:s:f)";
     trackHasData_ = true;
-    files.push_back(t[1].text);
     return {};
   }
 
