@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
 #include "platform/audio/libmessages.h"
 #include "platform/base/regularfile.h"
 #include "platform/mci/drives/cdio/cuesheet.h"
@@ -72,16 +73,11 @@ ImagePlan planToc(const std::string& path, std::uint64_t size) {
     plan.problem = "libcdio reads TOC files only with the extension .toc or .TOC, not as " + path;
     return plan;
   }
-  if (size > kMaxTocBytes) {
-    plan.problem = path + " is not a TOC file (far too long for one)";
-    return plan;
-  }
   std::string text;
-  if (int error = files::readRegular(path, text, kMaxTocBytes); error == EFBIG) {
-    plan.problem = path + " is not a TOC file (far too long for one)";
-    return plan;
-  } else if (error) {
-    plan.problem = "cannot read the TOC file " + path + ": " + files::describe(error);
+  int error = size > kMaxTocBytes ? EFBIG : files::readRegular(path, text, kMaxTocBytes);
+  if (error) {
+    plan.problem = error == EFBIG ? path + " is not a TOC file (far too long for one)"
+                                  : "cannot read the TOC file " + path + ": " + files::describe(error);
     return plan;
   }
   std::error_code ec;
