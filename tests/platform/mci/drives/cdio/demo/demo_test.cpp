@@ -93,6 +93,30 @@ TEST_F(CdioTest, DemoDiscThatCannotBeWrittenSaysWhere) {
   EXPECT_NE(error.find((dir / "file").string()), std::string::npos) << error;
 }
 
+// The user's own cache folder found open to others: it is closed, and what stood in it
+// (anyone could have put it there) is not trusted: the image is written anew beside it
+// and renamed over it, so that a link planted there is replaced, not written through.
+TEST_F(CdioTest, DemoDiscInAFolderThatWasOpenToOthersIsWrittenAnew) {
+  std::string error;
+  auto cache = dir / "cache";
+  ASSERT_TRUE(rd::mci::demo::ensureImage(cache, error)) << error;
+  ASSERT_EQ(chmod(cache.c_str(), 0777), 0);
+  // A link of the right size in place of the BIN, and a sheet that reads as complete.
+  auto victim = dir / "victim";
+  std::filesystem::copy_file(cache / "demo.bin", victim);
+  std::filesystem::remove(cache / "demo.bin");
+  std::filesystem::create_symlink(victim, cache / "demo.bin");
+  auto before = std::filesystem::last_write_time(victim);
+
+  ASSERT_TRUE(rd::mci::demo::ensureImage(cache, error)) << error;
+  struct stat st {};
+  ASSERT_EQ(stat(cache.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder stays open to others";
+  ASSERT_EQ(lstat((cache / "demo.bin").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the planted link stayed";
+  EXPECT_EQ(std::filesystem::last_write_time(victim), before) << "the BIN was written through the link";
+}
+
 namespace {
 
 bool writeFile(const char* path, const std::string& text) {
