@@ -67,30 +67,38 @@ Socket socketMarker(const std::string& name, int& held) {
     id = id.substr(0, 80) + "-" + std::to_string(std::hash<std::string>{}(id));
   std::memcpy(address.sun_path + 1, id.data(), id.size());
   auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + id.size());
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return Socket::Failed;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, SOMAXCONN) == 0) {
-    held = fd;
-    return Socket::Held;
+  // A holder that is between its bind and its listen, or has just gone, refuses the
+  // connection: the bind is tried again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Socket::Failed;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, SOMAXCONN) == 0) {
+      held = fd;
+      return Socket::Held;
+    }
+    bool inUse = errno == EADDRINUSE;
+    close(fd);
+    if (!inUse) return Socket::Failed;
+    // The holder never accepts: the connection waits in its queue while its credentials
+    // are read, and a full queue means that copies of this user's asked before.
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Socket::Failed;
+    Socket result = Socket::Failed;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+      ucred peer{};
+      socklen_t size = sizeof peer;
+      if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+        result = peer.uid == getuid() ? Socket::Taken : Socket::Foreign;
+    } else if (errno == EAGAIN) {
+      result = Socket::Taken;
+    } else if (errno == ECONNREFUSED) {
+      close(fd);
+      continue;
+    }
+    close(fd);
+    return result;
   }
-  bool inUse = errno == EADDRINUSE;
-  close(fd);
-  if (!inUse) return Socket::Failed;
-  // The holder never accepts: the connection waits in its queue while its credentials are
-  // read, and a full queue means that copies of this user's asked before.
-  fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return Socket::Failed;
-  Socket result = Socket::Failed;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
-      result = peer.uid == getuid() ? Socket::Taken : Socket::Foreign;
-  } else if (errno == EAGAIN) {
-    result = Socket::Taken;
-  }
-  close(fd);
-  return result;
+  return Socket::Failed;
 }
 
 HANDLE socketMutex(std::unique_ptr<NamedMutex> mutex, const std::string& name) {
