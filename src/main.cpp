@@ -134,8 +134,7 @@ int main(int argc, char** argv) {
   // for a disc put in.
   rd::paths::DiscArguments given = rd::paths::takeDiscArguments(std::vector<std::string>(argv + 1, argv + argc));
   rd::mci::DriveChoice choice = rd::mci::chooseDrive(given.drive);
-  if (!choice.problem.empty())
-    rd::noticeOnce("drive", "Rondisk: the drive is not there", choice.problem + "; playing " + choice.description);
+  if (!choice.problem.words.empty()) rd::noticeOnce("drive", choice.problem);
   rd::mci::setDrive(choice.drive);
 
   int count = 0;

@@ -111,6 +111,10 @@ void CdioDrive::refreshDisc() const {
 }
 
 bool CdioDrive::mediaPresent() const {
+  // Asking whether a disc is there is how a scan starts. An image's door is the program's
+  // alone and nobody stands at it to push the tray shut: the scan closes it, so that a
+  // program that lost the instance which opened it gets its disc back.
+  if (image_) doorOpen_ = false;
   refreshDisc();
   return !doorOpen_ && toc_.has_value();
 }
@@ -162,11 +166,11 @@ MCIERROR CdioDrive::ensureSink() {
   }
   if (sink_) return 0;
   if (options_.nullSinkFallback) {
-    noticeOnce("audio-fallback", "Rondisk: no sound", "no sound device (" + error + "); the demo disc plays into the null sink");
+    noticeOnce("audio-fallback", {"No sound device: the demo disc plays without sound", error, Notice::Urgency::Low});
     sink_ = std::make_unique<audio::NullSink>();
     return 0;
   }
-  noticeOnce("audio:" + error, "Rondisk: no sound", "cannot play: " + error);
+  noticeOnce("audio:" + error, {"No sound device: the disc cannot play", error});
   return MCIERR_HARDWARE;
 }
 

@@ -84,7 +84,7 @@ class CdioDrive final : public CdDrive {
   bool canEject_ = false;
   bool canCloseTray_ = false;
   std::string product_;
-  bool doorOpen_ = false;
+  mutable bool doorOpen_ = false;  // an image's is closed by the scan that finds it open
   // The disc as it was last read; for a drive, nothing while no disc could be read.
   mutable std::unique_ptr<cdio::Handle> handle_;
   mutable std::optional<TableOfContents> toc_;

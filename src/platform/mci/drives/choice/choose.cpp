@@ -10,6 +10,11 @@ namespace rd::mci {
 
 namespace {
 
+// What the user asked for, in the user's words: a device is a CD drive, a file an image.
+std::string missing(const std::string& wanted) {
+  return (wanted.rfind("/dev/", 0) == 0 ? "No CD drive " : "No disc image ") + wanted;
+}
+
 void simulatedDemo(DriveChoice& choice) {
   choice.drive = std::make_shared<SimDrive>(SimDisc::demo());
   choice.description = "the demo disc (simulated drive)";
@@ -33,7 +38,7 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
       choice.drive = std::move(drive);
       return choice;
     }
-    choice.problem = named + ": " + error;
+    choice.problem = {missing(wanted) + ": playing the demo disc instead", named + ": " + error};
   } else if (wanted.empty()) {
     std::string system = cdio::systemDrivePath();
     if (!system.empty()) {
@@ -51,8 +56,10 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
     return choice;
   }
   // Without a cache to write the image into, the demo disc is a simulated one.
-  if (choice.problem.empty()) choice.problem = error;
-  else choice.problem += "; " + error;
+  if (choice.problem.words.empty())
+    choice.problem = {"The demo disc cannot be written: playing a simulated one instead", error, Notice::Urgency::Low};
+  else
+    choice.problem.detail += "; " + error;
   simulatedDemo(choice);
   return choice;
 }
@@ -62,7 +69,8 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
 DriveChoice chooseDrive(const std::string& commandLineDrive) {
   std::string wanted = !commandLineDrive.empty() ? commandLineDrive : rd::environment().drive;
   DriveChoice choice;
-  if (!wanted.empty() && wanted != "demo") choice.problem = "no drive support for " + wanted + " in this build";
+  if (!wanted.empty() && wanted != "demo")
+    choice.problem = {missing(wanted) + ": playing the demo disc instead", "this build has no drive support"};
   simulatedDemo(choice);
   return choice;
 }
