@@ -9,7 +9,7 @@ using E = Environment;
 
 constexpr Variable kVariables[] = {
     {"RONDISK_DRIVE", &E::drive, true, "the drive: a device (/dev/sr0), a disc image (.cue, .toc, .nrg), or demo",
-     "the system's CD drive, else the demo disc"},
+     "the first CD drive holding an audio disc, else the first CD drive, else the demo disc (said once as a notice)"},
     {"RONDISK_AUDIO", &E::audio, true, "the sound output: alsa, alsa:DEVICE, wav:FILE, or null", "alsa"},
     {"RONDISK_WINDIR", &E::windowsDir, true, "the Windows directory, which holds cdplayer.ini",
      "~/.local/share/rondisk/windows"},

@@ -154,6 +154,90 @@ TEST(Player, TheClientAreaIs365By47AndTheTrackListsScrollBarShowsTwoArrows) {
   });
 }
 
+// The transport buttons' pictures lie inside their bevels: the two pixels round each
+// button are what the bare button shows, pushed in or not, and the picture's motif stands
+// in the middle of the rest.
+TEST(Player, TheButtonPicturesLeaveTheEdgesWhole) {
+  Session session;
+  std::vector<QImage> with, bare;  // up, then pushed in
+  auto grab = [](std::vector<QImage>& into) {
+    into.push_back(rd::qt::inputWidgetOf(control("player", IDC_PLAY))->grab().toImage());
+  };
+  auto push = [](bool in) { SendMessageA(control("player", IDC_PLAY), BM_SETSTATE, in, 0); };
+  HBITMAP picture = nullptr;
+  session.run({
+      until([] { return activeIs("player") && rd::qt::widgetOf(windowNamed("player"))->isVisible(); }, "the player shows"),
+      act([&] {
+        grab(with);
+        push(true);
+      }),
+      act([&] {
+        grab(with);
+        push(false);
+        picture = reinterpret_cast<HBITMAP>(SendMessageA(control("player", IDC_PLAY), BM_SETIMAGE, IMAGE_BITMAP, 0));
+        SetWindowTextA(control("player", IDC_PLAY), "");
+      }),
+      act([&] {
+        grab(bare);
+        push(true);
+      }),
+      act([&] {
+        grab(bare);
+        push(false);
+        SendMessageA(control("player", IDC_PLAY), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+        QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
+      }),
+  });
+  ASSERT_EQ(with.size(), 2u);
+  ASSERT_EQ(bare.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const char* state = i ? "pushed in" : "up";
+    savePicture(with[i], std::string("play-button-") + (i ? "pushed" : "up"));
+    ASSERT_EQ(with[i].size(), bare[i].size());
+    int w = with[i].width(), h = with[i].height();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (x >= 2 && y >= 2 && x < w - 2 && y < h - 2) continue;
+        ASSERT_EQ(with[i].pixel(x, y), bare[i].pixel(x, y)) << state << ": the edge at " << x << "," << y;
+      }
+  }
+  // The motif's middle (the green of the triangle) within a pixel of the button's.
+  QRect motif;
+  for (int y = 0; y < with[0].height(); ++y)
+    for (int x = 0; x < with[0].width(); ++x)
+      if (QColor c = with[0].pixelColor(x, y); c.green() > 100 && c.red() < 100 && c.blue() < 100)
+        motif |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(motif.isNull());
+  QPoint off = motif.center() - with[0].rect().center();
+  EXPECT_LE(std::abs(off.y()), 2) << "the motif stands at " << motif.y() << " to " << motif.bottom();
+}
+
+// Started with a track file, the track list shows that track's line, highlighted, as the
+// platform scrolled it into view before the list had its size.
+TEST(Player, AStartWithATrackFileShowsItsLine) {
+  Session session;
+  session.commandLine("D:\\Track05.cda");
+  session.run({
+      until([] { return activeIs("player") && rd::qt::widgetOf(windowNamed("player"))->isVisible(); }, "the player shows"),
+      act([] {
+        HWND list = control("player", IDC_TRACKLIST);
+        ASSERT_EQ(rd::user::selectedLine(list), 4);
+        ASSERT_EQ(rd::user::topLine(list), 4);
+        auto* view = static_cast<QAbstractScrollArea*>(input("player", IDC_TRACKLIST));
+        EXPECT_EQ(view->verticalScrollBar()->value(), 4);
+        QImage picture = view->viewport()->grab().toImage();
+        savePicture(picture, "tracklist-track5");
+        EXPECT_GT(countColor(picture, picture.rect(), view->palette().color(QPalette::Highlight)), 0)
+            << "the selected line shows";
+        QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
+      }),
+  });
+  bool five = false;
+  for (const auto& e : session.events())
+    five |= e.rfind("mci play", 0) == 0 && e.find(" from 5:00:00:00") != std::string::npos;
+  EXPECT_TRUE(five) << "track 5 plays";
+}
+
 // Another disc in the drive, cdplayer.ini as it was: the media controls give the new
 // disc's album and artist, or none for a disc the catalogue does not know.
 TEST(Player, TheMediaControlsFollowADiscChange) {

@@ -133,7 +133,7 @@ void Session::run(std::vector<Step> steps) {
     }
   });
   ticker.start();
-  std::string cmdLine;
+  std::string cmdLine = cmdLine_;
   AfxWinMain(instance, nullptr, cmdLine.data(), SW_SHOWDEFAULT);
   ticker.stop();
   // A quit the program left behind (a run that was told to quit) must not end the next.

@@ -39,6 +39,8 @@ class Session {
   // The disc's catalogue entry (the drive answers identity 255, section FF).
   void catalogue(const std::string& title, const std::string& artist, const std::string& genre);
   void insert(const std::vector<std::string>& discWords);
+  // The command line the program starts with (after its own name), before run().
+  void commandLine(const std::string& line) { cmdLine_ = line; }
 
   // Runs the program until it ends; fails the test if a step does not come true in
   // time (the program is then told to quit) or the program ends before the last step.
@@ -54,6 +56,7 @@ class Session {
 
  private:
   std::string dir_;
+  std::string cmdLine_;
   rd::ManualClock* clock_ = nullptr;
   std::shared_ptr<rd::mci::SimDrive> drive_;
   std::shared_ptr<rd::mci::FaultDrive> faults_;

@@ -20,6 +20,8 @@ namespace rd::mci {
 namespace {
 // How often a drive without a readable disc looks again.
 constexpr Millis kProbeInterval = 1000;
+// The read speed while a drive plays: a player needs 1x; at 48x a drive is loud.
+constexpr int kQuietSpeed = 4;
 
 bool isBlockDevice(const std::string& path) {
   struct stat st {};
@@ -39,7 +41,10 @@ CdioDrive::CdioDrive(std::string path, CdioDriveOptions options) : path_(std::mo
 
 CdioDrive::~CdioDrive() {
   // No report: whoever drops the drive has ended its play already.
-  if (play_) play_->playback->cancel();
+  if (play_) {
+    play_->playback->cancel();
+    quiet(false);
+  }
   endTail();
 }
 
@@ -94,7 +99,9 @@ void CdioDrive::releaseDisc() const {
 void CdioDrive::refreshDisc() const {
   if (image_ || doorOpen_ || play_) return;
   if (handle_) {
-    if (handle_->mediaChanged() <= 0) return;
+    // A drive that cannot tell is taken at its word, unless it has gone (unplugged).
+    int changed = handle_->mediaChanged();
+    if (changed == 0 || (changed < 0 && isBlockDevice(path_))) return;
     releaseDisc();
   }
   Millis now = clock().now();
@@ -182,6 +189,7 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
   // The stream goes on where the last play handed over: its samples are not dropped.
   endTail();
   if (MCIERROR e = ensureSink()) return e;
+  quiet(true);  // before cdparanoia's first look at the disc too
   if (!reader_) {
     if (image_) {
       reader_ = cdio::makeImageReader(*handle_, toc->leadOut);
@@ -189,6 +197,7 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
       std::string error;
       reader_ = cdio::makeParanoiaReader(*handle_, error);
       if (!reader_) {
+        quiet(false);
         warnOnce("read:" + error, "cannot play: " + error);
         return MCIERR_HARDWARE;
       }
@@ -246,7 +255,13 @@ void CdioDrive::stop() {
 
 Frame CdioDrive::position() const { return play_ ? play_->from + play_->playback->heard() : position_; }
 
+void CdioDrive::quiet(bool on) const {
+  if (!image_ && handle_) handle_->setSpeed(on ? kQuietSpeed : 0);
+}
+
 void CdioDrive::dropReached() {
+  // The thread has read its last sector: the handle is free.
+  quiet(false);
   position_ = play_->to;
   // Its thread lives on as the tail that drains the sink, unless the next play comes first.
   endTail();
@@ -257,6 +272,7 @@ void CdioDrive::dropReached() {
 void CdioDrive::endTail() { tail_.reset(); }
 
 void CdioDrive::dropCutOff() {
+  quiet(false);
   position_ = play_->from + play_->playback->heard();
   play_.reset();
   if (sink_) sink_->discard();

@@ -38,16 +38,18 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
       choice.drive = std::move(drive);
       return choice;
     }
-    choice.problem = {missing(wanted) + ": playing the demo disc instead", named + ": " + error};
+    // A drive closed to this user says so, and what to do about it.
+    choice.problem = cdio::permissionProblem(wanted);
+    if (choice.problem.words.empty())
+      choice.problem = {missing(wanted) + ": playing the demo disc instead", named + ": " + error};
   } else if (wanted.empty()) {
-    std::string system = cdio::systemDrivePath();
-    if (!system.empty()) {
-      if (auto drive = CdioDrive::open(system, options, error)) {
-        choice.description = "the CD drive " + system;
-        choice.drive = std::move(drive);
-        return choice;
-      }
+    if (auto drive = cdio::openSystemDrive(options, choice.problem)) {
+      choice.description = "the CD drive " + drive->path();
+      choice.drive = std::move(drive);
+      return choice;
     }
+    if (choice.problem.words.empty())
+      choice.problem = {"No CD drive found: playing the demo disc instead", "", Notice::Urgency::Low};
   }
   error.clear();
   if (auto demo = cdio::openDemoDrive(error)) {

@@ -22,7 +22,9 @@ TEST_F(CdioTest, DriveChoice) {
     std::string commandLine = {};      // the drive an inserted disc's argument names
     std::string words = {};            // the problem in the user's words
   };
-  std::string system = rd::mci::cdio::systemDrivePath();
+  auto systems = rd::mci::cdio::systemDrivePaths();
+  std::string system = systems.empty() ? "" : systems.front();
+  std::string noDrive = system.empty() ? "No CD drive found: playing the demo disc instead" : "";
   const Case cases[] = {
       {"an image", image.sheet.c_str(), image.sheet.string(), "the disc image " + image.sheet.string(), {}},
       {"the demo disc", "demo", demo, "the demo disc (" + demo + ")", {}},
@@ -32,9 +34,9 @@ TEST_F(CdioTest, DriveChoice) {
       {"no CD drive", "/dev/null", demo, "the demo disc (" + demo + ")", {"RONDISK_DRIVE=/dev/null", "not a CD drive"}, {},
        "No CD drive /dev/null: playing the demo disc instead"},
       {"nothing asked for", nullptr, system.empty() ? demo : system,
-       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}, {}, noDrive},
       {"empty", "", system.empty() ? demo : system,
-       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}},
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}, {}, noDrive},
       {"the command line's before the environment", "demo", image.sheet.string(),
        "the disc image " + image.sheet.string(), {}, image.sheet.string()},
       {"a missing drive on the command line", nullptr, demo, "the demo disc (" + demo + ")",
