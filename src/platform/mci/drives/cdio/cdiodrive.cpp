@@ -118,10 +118,6 @@ void CdioDrive::refreshDisc() const {
 }
 
 bool CdioDrive::mediaPresent() const {
-  // Asking whether a disc is there is how a scan starts. An image's door is the program's
-  // alone and nobody stands at it to push the tray shut: the scan closes it, so that a
-  // program that lost the instance which opened it gets its disc back.
-  if (image_) doorOpen_ = false;
   refreshDisc();
   return !doorOpen_ && toc_.has_value();
 }
@@ -146,6 +142,10 @@ MCIERROR CdioDrive::openDoor() {
   }
   doorOpen_ = true;
   return 0;
+}
+
+void CdioDrive::scanStarts() {
+  if (image_ && doorOpen_) closeDoor();
 }
 
 MCIERROR CdioDrive::closeDoor() {

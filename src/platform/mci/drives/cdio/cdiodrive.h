@@ -48,6 +48,7 @@ class CdioDrive final : public CdDrive {
   MCIERROR openDoor() override;
   MCIERROR closeDoor() override;
   bool mediaPresent() const override;
+  void scanStarts() override;
   std::optional<TableOfContents> tableOfContents() const override;
   MCIERROR play(Frame from, Frame to, EndReport onEnd) override;
   void release() override;
@@ -86,7 +87,7 @@ class CdioDrive final : public CdDrive {
   bool canEject_ = false;
   bool canCloseTray_ = false;
   std::string product_;
-  mutable bool doorOpen_ = false;  // an image's is closed by the scan that finds it open
+  bool doorOpen_ = false;
   // The disc as it was last read; for a drive, nothing while no disc could be read.
   mutable std::unique_ptr<cdio::Handle> handle_;
   mutable std::optional<TableOfContents> toc_;

@@ -86,7 +86,7 @@ TEST_F(CdioTest, TablesOfContentsAndIdentities) {
 }
 
 // An image's door is only in memory: the disc is gone while it is open and back after,
-// and a scan (the disc-present question) finds it open and closes it.
+// and a scan finds it open and closes it first.
 TEST_F(CdioTest, ImageDoorIsEmulated) {
   auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
   auto drive = open(image);
@@ -94,6 +94,7 @@ TEST_F(CdioTest, ImageDoorIsEmulated) {
   EXPECT_FALSE(drive->doorOpen());
   EXPECT_EQ(drive->openDoor(), 0u);
   EXPECT_TRUE(drive->doorOpen());
+  EXPECT_FALSE(drive->mediaPresent());
   EXPECT_FALSE(drive->tableOfContents());
   EXPECT_EQ(drive->play(150, 200, pump.recorder(drive)), MCIERR_HARDWARE);
   EXPECT_EQ(drive->openDoor(), 0u) << "opening an open door again";
@@ -104,8 +105,9 @@ TEST_F(CdioTest, ImageDoorIsEmulated) {
   EXPECT_EQ(drive->tableOfContents()->leadOut, 675u);
 
   EXPECT_EQ(drive->openDoor(), 0u);
-  EXPECT_TRUE(drive->mediaPresent());
+  drive->scanStarts();
   EXPECT_FALSE(drive->doorOpen());
+  EXPECT_TRUE(drive->mediaPresent());
   EXPECT_TRUE(pump.ends.empty());
 }
 
