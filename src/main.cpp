@@ -28,6 +28,7 @@
 #include "screens/qt/mpris/mediacontrols.h"
 #include "screens/qt/qtscreen.h"
 #include "start/catalogueentry.h"
+#include "start/mediabuttons.h"
 #endif
 
 namespace {
@@ -95,8 +96,7 @@ std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
 #ifdef RONDISK_HAVE_QT
 // The media keys press the player's own buttons and show its disc.
 std::unique_ptr<rd::qt::MediaControls> makeMediaControls() {
-  return std::make_unique<rd::qt::MediaControls>(rd::qt::MediaButtons{IDC_PLAY, IDC_STOP, IDC_NEXT, IDC_PREV, IDC_OFF},
-                                                 rd::start::catalogueEntry);
+  return std::make_unique<rd::qt::MediaControls>(rd::start::mediaButtons(), rd::start::catalogueEntry);
 }
 #endif
 
