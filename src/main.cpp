@@ -27,6 +27,7 @@
 #ifdef RONDISK_HAVE_QT
 #include "screens/qt/mpris/mediacontrols.h"
 #include "screens/qt/qtscreen.h"
+#include "start/accessiblenames.h"
 #include "start/catalogueentry.h"
 #include "start/mediabuttons.h"
 #endif
@@ -84,6 +85,8 @@ std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
   std::string problem;
   auto screen = rd::qt::createScreen(argc, argv, &problem);
   if (!screen) std::fprintf(stderr, "rondisk: %s\n", problem.c_str());
+  // Screen readers hear what the picture and letter buttons do.
+  else rd::qt::setAccessibleNames(rd::start::accessibleNames());
   return screen;
 #else
   (void)argc;
