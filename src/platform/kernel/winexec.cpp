@@ -66,6 +66,10 @@ bool startVolumeControl() {
     rd::noticeOnce("volume:" + v, {"The volume control does not start: check RONDISK_VOLUME", "RONDISK_VOLUME=" + v});
     return false;
   }
+  if (!argv.empty()) {
+    rd::noticeOnce("volume:" + argv.front(), {"The volume control does not start", argv.front() + " is installed but did not start"});
+    return false;
+  }
   std::string tried;
   for (const auto& control : kVolumeControls) tried += (tried.empty() ? "" : ", ") + control.front();
   rd::noticeOnce("volume", {"No volume control installed: install pavucontrol", "none of " + tried + " is on PATH"});
