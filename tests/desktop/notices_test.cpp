@@ -73,9 +73,9 @@ TEST(Notices, TheDrivesProblemIsANotificationWhereOneRunsElseOneLine) {
   app();
   const Case cases[] = {
       {"RONDISK_DRIVE", {"RONDISK_DRIVE=/nonexistent/disc.cue"}, {},
-       "No disc image /nonexistent/disc.cue: playing the demo disc instead", "RONDISK_DRIVE=/nonexistent/disc.cue: "},
+       "No disc image /nonexistent/disc.cue: playing the demo disc instead", "RONDISK_DRIVE=/nonexistent/disc.cue: No such file or directory"},
       {"the command line", {}, {"cdda://rondisk-none/"}, "No CD drive /dev/rondisk-none: playing the demo disc instead",
-       "the drive /dev/rondisk-none of the command line: "},
+       "the drive /dev/rondisk-none of the command line: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,8 +92,7 @@ TEST(Notices, TheDrivesProblemIsANotificationWhereOneRunsElseOneLine) {
       const Server::Shown& shown = server.shown[0];
       EXPECT_EQ(shown.app, "Rondisk");
       EXPECT_EQ(shown.summary.toStdString(), c.words);
-      EXPECT_TRUE(shown.body.startsWith(QString::fromStdString(c.detail))) << shown.body.toStdString();
-      EXPECT_NE(shown.body.indexOf("No such file"), -1) << shown.body.toStdString();
+      EXPECT_EQ(shown.body.toStdString(), c.detail);
       // Grouped as the program's, and worth a look but not an alarm.
       EXPECT_EQ(shown.desktopEntry, "rondisk");
       EXPECT_EQ(shown.urgency.metaType(), QMetaType::fromType<uchar>()) << "a byte, as the servers read it";

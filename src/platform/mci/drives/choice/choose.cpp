@@ -24,6 +24,15 @@ void simulatedDemo(DriveChoice& choice) {
 
 #ifdef RONDISK_HAVE_CDIO
 
+namespace {
+
+// The system's message without the path it starts with, which the detail names already.
+std::string withoutPath(const std::string& error, const std::string& path) {
+  return error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
+}
+
+}  // namespace
+
 DriveChoice chooseDrive(const std::string& commandLineDrive) {
   CdioDriveOptions options;
   options.openSinkEarly = true;
@@ -41,7 +50,7 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
     // A drive closed to this user says so, and what to do about it.
     choice.problem = cdio::permissionProblem(wanted);
     if (choice.problem.words.empty())
-      choice.problem = {missing(wanted) + ": playing the demo disc instead", named + ": " + error};
+      choice.problem = {missing(wanted) + ": playing the demo disc instead", named + ": " + withoutPath(error, wanted)};
   } else if (wanted.empty()) {
     if (auto drive = cdio::openSystemDrive(options, choice.problem)) {
       choice.description = "the CD drive " + drive->path();
