@@ -46,23 +46,11 @@ QAccessibleInterface* interfaceOf(HWND window) {
   return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
 }
 
-AccessibleNames& given() {
-  static AccessibleNames names;
-  return names;
-}
-
 const AccessibleText* givenText(const rd::user::Window& w) {
-  if (given().texts.empty()) return nullptr;
-  std::string window = rd::user::windowName(w.parent);
-  for (const AccessibleText& t : given().texts)
-    if (t.id == w.id && t.window == window) return &t;
-  return nullptr;
+  return givenAccessibleText(rd::user::windowName(w.parent), w.id);
 }
 
-bool pressedByGiven(const rd::user::Window& w) {
-  const AccessibleNames& n = given();
-  return n.pressed && w.id == n.pressedId && rd::user::windowName(w.parent) == n.pressedWindow && n.pressed();
-}
+bool pressedByGiven(const rd::user::Window& w) { return givenPressed(rd::user::windowName(w.parent), w.id); }
 
 // The control before `w` in its parent's order: an edit's or a list's label.
 const rd::user::Window* before(const rd::user::Window& w) {
@@ -132,11 +120,9 @@ QString mnemonicKey(const std::string& text) {
 
 }  // namespace
 
-void setAccessibleNames(AccessibleNames names) { given() = std::move(names); }
-
 void announcePressed() {
   static bool was = false;
-  const AccessibleNames& n = given();
+  const AccessibleNames& n = givenAccessibleNames();
   bool now = n.pressed && n.pressed();
   if (now == was) return;
   was = now;

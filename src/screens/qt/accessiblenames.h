@@ -31,4 +31,10 @@ struct AccessibleNames {
 // reads them, by their texts alone.
 void setAccessibleNames(AccessibleNames names);
 
+// For the accessible interfaces (accessible.cpp): what was given, for the control `id` of
+// the window of that template name (null: nothing), and whether it reads as pressed now.
+const AccessibleNames& givenAccessibleNames();
+const AccessibleText* givenAccessibleText(const std::string& window, int id);
+bool givenPressed(const std::string& window, int id);
+
 }  // namespace rd::qt
