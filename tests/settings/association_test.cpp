@@ -2,12 +2,14 @@
 // mimeapps.list names rondisk.desktop in between and is byte for byte as it was after
 // (absent again if it was absent), and xdg-mime (the desktop's own reading) agrees.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -202,6 +204,48 @@ TEST(DesktopAssociation, AHandlerThatCannotBeKeptLeavesTheDesktopsDefault) {
         fs::create_directories(fs::path(std::getenv("XDG_CONFIG_HOME")) / "rondisk" / "audio-cd-handler");
       },
       steps);
+}
+
+// A mimeapps.list that is no file of a sensible size (a FIFO no one writes to, a link to
+// /dev/zero, a file of megabytes) once held Settings' OK for good or took gigabytes: it
+// is left as it is, with a line that says why, and the player goes on.
+TEST(DesktopAssociation, AMimeappsListThatIsNoFileIsLeftAlone) {
+  struct Spoiled {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Spoiled cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"far too long",
+       [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         std::string line = "[Default Applications]\n" + std::string(1 << 20, '#') + "\n";
+         for (int i = 0; i < 6; ++i) out << line;
+       }},
+  };
+  for (const Spoiled& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat before {};
+    auto steps = toggleDefault();
+    steps.push_back([&before](CPlayerDlg&) {
+      struct stat after {};
+      ASSERT_EQ(lstat(mimeapps().c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "mimeapps.list was replaced";
+      EXPECT_EQ(after.st_size, before.st_size);
+      EXPECT_FALSE(fs::exists(fs::path(rd::environment().configHome) / "rondisk" / "audio-cd-handler"));
+    });
+    runPlayer(
+        [&c, &before] {
+          alarm(60);  // a bound: a player held in a read ends by the alarm and fails
+          installApplications();
+          anotherPlayer();
+          fs::create_directories(mimeapps().parent_path());
+          c.make(mimeapps());
+          ASSERT_EQ(lstat(mimeapps().c_str(), &before), 0);
+        },
+        steps);
+  }
 }
 
 }  // namespace
