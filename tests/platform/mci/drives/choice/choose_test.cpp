@@ -116,7 +116,7 @@ TEST_F(CdioTest, ADiscThatWouldWaitForeverIsRefusedAtOnce) {
       std::vector<std::string> args;
       if (!c.argument.empty()) args.push_back(c.argument);
       rd::mci::DriveChoice choice = rd::mci::chooseDrive(rd::paths::takeDiscArguments(args).drive);
-      std::string out = choice.description + "\n" + choice.problem;
+      std::string out = choice.description + "\n" + choice.problem.line();
       if (write(said[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(2);
       _exit(0);
     }
