@@ -103,9 +103,10 @@ Socket socketMarker(const std::string& name, int& held) {
 
 HANDLE socketMutex(std::unique_ptr<NamedMutex> mutex, const std::string& name) {
   std::string shared = rd::paths::sharedRuntimeDir().string();
-  rd::noticeOnce("runtime", "Rondisk: no private runtime folder",
-                 "XDG_RUNTIME_DIR is not set and " + shared +
-                     " is not this user's alone: one copy of the player is kept through an abstract socket instead");
+  rd::noticeOnce("runtime", {"No private runtime folder: one copy of the player is kept another way",
+                             "XDG_RUNTIME_DIR is not set and " + shared +
+                                 " is not this user's alone; an abstract socket keeps one copy instead",
+                             rd::Notice::Urgency::Low});
   int fd = -1;
   switch (socketMarker(name, fd)) {
     case Socket::Held:
@@ -117,9 +118,8 @@ HANDLE socketMutex(std::unique_ptr<NamedMutex> mutex, const std::string& name) {
       SetLastError(ERROR_ALREADY_EXISTS);
       break;
     case Socket::Foreign:
-      rd::noticeOnce("runtime-socket", "Rondisk: the player's name is taken",
-                     "another user holds the abstract socket of this user's player (" + name +
-                         "): this copy runs without knowing of others");
+      rd::noticeOnce("runtime-socket", {"The player's name is taken: this copy runs without knowing of others",
+                                        "another user holds the abstract socket of this user's player (" + name + ")"});
       [[fallthrough]];
     case Socket::Failed:
       SetLastError(ERROR_ACCESS_DENIED);

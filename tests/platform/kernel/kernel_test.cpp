@@ -176,8 +176,8 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
        geteuid() != 0},
   };
   std::vector<std::string> notices;
-  rd::setNotifier([&notices](const std::string&, const std::string& message) {
-    notices.push_back(message);
+  rd::setNotifier([&notices](const rd::Notice& notice) {
+    notices.push_back(notice.line());
     return true;
   });
   rd::Environment e = rd::environment();

@@ -8,7 +8,7 @@
 
 #include "platform/audio/pcm.h"
 #include "platform/audio/pulse/library.h"
-#include "platform/audio/streamname.h"
+#include "platform/audio/streamnames.h"
 
 namespace rd::audio {
 namespace {
@@ -50,7 +50,7 @@ class PulseSink final : public Sink {
   bool connect(std::string& error) {
     if (!(loop_ = pa_.pa_threaded_mainloop_new())) return failed("cannot start libpulse's thread", error);
     pa_proplist* props = properties();
-    context_ = pa_.pa_context_new_with_proplist(pa_.pa_threaded_mainloop_get_api(loop_), "Rondisk", props);
+    context_ = pa_.pa_context_new_with_proplist(pa_.pa_threaded_mainloop_get_api(loop_), streamnames::kApplication, props);
     pa_.pa_proplist_free(props);
     if (!context_) return failed("cannot make a PulseAudio context", error);
     pa_.pa_context_set_state_callback(context_, &PulseSink::signalled, this);
@@ -166,9 +166,15 @@ class PulseSink final : public Sink {
   static void succeeded(pa_stream*, int, void* self) { static_cast<PulseSink*>(self)->signal(); }
   void signal() { pa_.pa_threaded_mainloop_signal(loop_, 0); }
 
+  // The names a mixer shows, PipeWire's node name among them: its pulse server takes them
+  // from the property list.
   pa_proplist* properties() const {
+    using namespace streamnames;
     pa_proplist* props = pa_.pa_proplist_new();
-    for (const StreamProperty& p : kStreamProperties) pa_.pa_proplist_sets(props, p.key, p.value);
+    const char* const pairs[][2] = {{PA_PROP_APPLICATION_NAME, kApplication}, {PA_PROP_APPLICATION_ID, kApplicationId},
+                                    {PA_PROP_APPLICATION_ICON_NAME, kIcon},    {PA_PROP_MEDIA_NAME, kStream},
+                                    {PA_PROP_MEDIA_ROLE, kPulseRole},          {"node.name", kStream}};
+    for (const auto& pair : pairs) pa_.pa_proplist_sets(props, pair[0], pair[1]);
     return props;
   }
 
@@ -176,7 +182,7 @@ class PulseSink final : public Sink {
   bool openStream(std::string& error) {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, kChannels};
     pa_proplist* props = properties();
-    stream_ = pa_.pa_stream_new_with_proplist(context_, "Rondisk", &spec, nullptr, props);
+    stream_ = pa_.pa_stream_new_with_proplist(context_, streamnames::kStream, &spec, nullptr, props);
     pa_.pa_proplist_free(props);
     if (!stream_) return failed(serverError("the sound server refused the stream"), error);
     pa_.pa_stream_set_state_callback(stream_, &PulseSink::streamSignalled, this);

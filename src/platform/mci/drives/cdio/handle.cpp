@@ -75,8 +75,8 @@ std::unique_ptr<Handle> Handle::open(const std::string& path, std::string& error
   }
   bool device = S_ISBLK(st.st_mode);
   if (device) {
-    if (std::string denied = permissionProblem(path); !denied.empty()) {
-      error = denied;
+    if (Notice denied = permissionProblem(path); !denied.words.empty()) {
+      error = denied.line();
       return nullptr;
     }
   }
@@ -183,15 +183,14 @@ std::string Handle::closeTray(const std::string& path) {
   return libmsg::withLast("the drive " + path + " did not close: " + cdio_driver_errmsg(rc), "libcdio");
 }
 
-std::string Handle::permissionProblem(const std::string& path) {
+Notice Handle::permissionProblem(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
     return {};
   }
   if (errno != EACCES && errno != EPERM) return {};
-  return "No permission to read the CD drive " + path + ": is the user in the cdrom group? (" + std::strerror(errno) +
-         ")";
+  return {"No permission to read the CD drive " + path + ": is the user in the cdrom group?", std::strerror(errno)};
 }
 
 std::vector<std::string> Handle::devices() {

@@ -24,27 +24,30 @@ TEST_F(CdioTest, DriveChoice) {
     const char* wanted;  // nullptr: unset
     std::string path;    // of the drive chosen
     std::string description;
-    std::vector<std::string> problem;  // words of the problem line; none: no problem
+    std::vector<std::string> problem;  // in the problem's detail; none: no problem
     std::string commandLine = {};      // the drive an inserted disc's argument names
+    std::string words = {};            // the problem in the user's words
   };
   auto systems = rd::mci::cdio::systemDrivePaths();
   std::string system = systems.empty() ? "" : systems.front();
-  std::vector<std::string> noDrive;
-  if (system.empty()) noDrive = {"no CD drive"};
+  std::string noDrive = system.empty() ? "No CD drive found: playing the demo disc instead" : "";
   const Case cases[] = {
       {"an image", image.sheet.c_str(), image.sheet.string(), "the disc image " + image.sheet.string(), {}},
       {"the demo disc", "demo", demo, "the demo disc (" + demo + ")", {}},
       {"a missing image", "/nonexistent/disc.cue", demo, "the demo disc (" + demo + ")",
-       {"RONDISK_DRIVE=/nonexistent/disc.cue", "No such file"}},
-      {"no CD drive", "/dev/null", demo, "the demo disc (" + demo + ")", {"RONDISK_DRIVE=/dev/null", "not a CD drive"}},
+       {"RONDISK_DRIVE=/nonexistent/disc.cue", "No such file"}, {},
+       "No disc image /nonexistent/disc.cue: playing the demo disc instead"},
+      {"no CD drive", "/dev/null", demo, "the demo disc (" + demo + ")", {"RONDISK_DRIVE=/dev/null", "not a CD drive"}, {},
+       "No CD drive /dev/null: playing the demo disc instead"},
       {"nothing asked for", nullptr, system.empty() ? demo : system,
-       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, noDrive},
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}, {}, noDrive},
       {"empty", "", system.empty() ? demo : system,
-       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, noDrive},
+       system.empty() ? "the demo disc (" + demo + ")" : "the CD drive " + system, {}, {}, noDrive},
       {"the command line's before the environment", "demo", image.sheet.string(),
        "the disc image " + image.sheet.string(), {}, image.sheet.string()},
       {"a missing drive on the command line", nullptr, demo, "the demo disc (" + demo + ")",
-       {"the drive /dev/rondisk-none of the command line", "No such file"}, "/dev/rondisk-none"},
+       {"the drive /dev/rondisk-none of the command line", "No such file"}, "/dev/rondisk-none",
+       "No CD drive /dev/rondisk-none: playing the demo disc instead"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,11 +58,12 @@ TEST_F(CdioTest, DriveChoice) {
     ASSERT_TRUE(drive) << "a real drive, not the simulated one";
     EXPECT_EQ(drive->path(), c.path);
     EXPECT_EQ(choice.description, c.description);
+    EXPECT_EQ(choice.problem.words, c.words);
     if (c.problem.empty()) {
-      EXPECT_EQ(choice.problem, "");
+      EXPECT_EQ(choice.problem.detail, "");
     }
     for (const std::string& word : c.problem)
-      EXPECT_NE(choice.problem.find(word), std::string::npos) << "no \"" << word << "\" in: " << choice.problem;
+      EXPECT_NE(choice.problem.detail.find(word), std::string::npos) << "no \"" << word << "\" in: " << choice.problem.detail;
   }
   rd::setEnvironment(saved);
 }
@@ -112,7 +116,7 @@ TEST_F(CdioTest, ADiscThatWouldWaitForeverIsRefusedAtOnce) {
       std::vector<std::string> args;
       if (!c.argument.empty()) args.push_back(c.argument);
       rd::mci::DriveChoice choice = rd::mci::chooseDrive(rd::paths::takeDiscArguments(args).drive);
-      std::string out = choice.description + "\n" + choice.problem;
+      std::string out = choice.description + "\n" + choice.problem.line();
       if (write(said[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(2);
       _exit(0);
     }
