@@ -8,17 +8,18 @@
 
 namespace rd::audio::pulse {
 
-#define RD_PULSE_FUNCTIONS(F)                                                                                        \
-  F(pa_threaded_mainloop_new)                                                                                        \
-  F(pa_threaded_mainloop_free) F(pa_threaded_mainloop_start) F(pa_threaded_mainloop_stop)                          \
-  F(pa_threaded_mainloop_lock) F(pa_threaded_mainloop_unlock) F(pa_threaded_mainloop_wait)                         \
-  F(pa_threaded_mainloop_signal) F(pa_threaded_mainloop_get_api) F(pa_proplist_new) F(pa_proplist_sets)            \
-  F(pa_proplist_free) F(pa_context_new_with_proplist) F(pa_context_set_state_callback) F(pa_context_connect)       \
-  F(pa_context_get_state) F(pa_context_errno) F(pa_context_disconnect) F(pa_context_unref) F(pa_strerror)           \
-  F(pa_stream_new_with_proplist) F(pa_stream_set_state_callback) F(pa_stream_set_write_callback)                   \
-  F(pa_stream_connect_playback) F(pa_stream_get_state) F(pa_stream_writable_size) F(pa_stream_write)               \
-  F(pa_stream_get_latency) F(pa_stream_drain) F(pa_stream_flush) F(pa_stream_trigger) F(pa_stream_disconnect)      \
-  F(pa_stream_unref) F(pa_operation_get_state) F(pa_operation_unref)
+#define RD_PULSE_FUNCTIONS(F)                                                                    \
+  F(pa_threaded_mainloop_new) F(pa_threaded_mainloop_free) F(pa_threaded_mainloop_start)         \
+  F(pa_threaded_mainloop_stop) F(pa_threaded_mainloop_lock) F(pa_threaded_mainloop_unlock)       \
+  F(pa_threaded_mainloop_wait) F(pa_threaded_mainloop_signal) F(pa_threaded_mainloop_get_api)    \
+  F(pa_proplist_new) F(pa_proplist_sets) F(pa_proplist_free) F(pa_context_new_with_proplist)     \
+  F(pa_context_set_state_callback) F(pa_context_connect) F(pa_context_get_state)                 \
+  F(pa_context_errno) F(pa_context_disconnect) F(pa_context_unref) F(pa_strerror)                \
+  F(pa_stream_new_with_proplist) F(pa_stream_set_state_callback) F(pa_stream_set_write_callback) \
+  F(pa_stream_connect_playback) F(pa_stream_get_state) F(pa_stream_writable_size)                \
+  F(pa_stream_write) F(pa_stream_get_latency) F(pa_stream_update_timing_info) F(pa_stream_drain) \
+  F(pa_stream_flush) F(pa_stream_trigger) F(pa_stream_disconnect) F(pa_stream_unref)             \
+  F(pa_operation_get_state) F(pa_operation_unref)
 
 struct Library {
 #define RD_PULSE_POINTER(name) decltype(&::name) name = nullptr;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/audio/pcm.h"
 #include "platform/audio/pulse/library.h"
@@ -26,6 +27,8 @@ constexpr std::uint32_t kStartBytes = 5 * kBytesPerSector;
 // The tail's drain begins with this much still to be heard: long after a play that follows
 // at once would have come (the end is reported 150 ms before).
 constexpr int kDrainMillis = 50;
+// How often the count of what the server holds is brought up to date.
+constexpr int kTimingMillis = 250;
 // A rest that nothing ends looks at the stream again after this long.
 constexpr int kLongestRestMillis = 1000;
 
@@ -94,12 +97,17 @@ class PulseSink final : public Sink {
     return true;
   }
 
-  // The server's own count: what it holds and what its sink has not played yet.
+  // The server's own count: what it holds and what its sink has not played yet, from its
+  // last timing report and the clock since. A new report is asked for at most every
+  // kTimingMillis, rather than libpulse's ten a second, so that its thread sleeps too.
   std::int64_t queuedFrames() override {
     Lock lock(*this);
+    if (!stream_) return 0;
+    auto now = std::chrono::steady_clock::now();
+    if (now - timed_ >= std::chrono::milliseconds(kTimingMillis)) askTiming(now);
     pa_usec_t usec = 0;
     int negative = 0;
-    if (!stream_ || pa_.pa_stream_get_latency(stream_, &usec, &negative) < 0 || negative) return 0;
+    if (pa_.pa_stream_get_latency(stream_, &usec, &negative) < 0 || negative) return 0;
     return static_cast<std::int64_t>(usec * kSampleRate / 1000000);
   }
 
@@ -193,15 +201,17 @@ class PulseSink final : public Sink {
     attr.prebuf = kStartBytes;
     attr.minreq = kRequestBytes;
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                                PA_STREAM_ADJUST_LATENCY);
+    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
     if (pa_.pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
       closeStream();
       return failed(serverError("the sound server refused the stream"), error);
     }
     for (;;) {
       pa_stream_state_t state = pa_.pa_stream_get_state(stream_);
-      if (state == PA_STREAM_READY) return true;
+      if (state == PA_STREAM_READY) {
+        askTiming(std::chrono::steady_clock::now());  // for the first count
+        return true;
+      }
       if (!PA_STREAM_IS_GOOD(state)) {
         std::string why = serverError("the sound server refused the stream");
         closeStream();
@@ -217,6 +227,12 @@ class PulseSink final : public Sink {
     pa_.pa_stream_disconnect(stream_);
     pa_.pa_stream_unref(stream_);
     stream_ = nullptr;
+  }
+
+  // Lock held.
+  void askTiming(std::chrono::steady_clock::time_point now) {
+    timed_ = now;
+    unref(pa_.pa_stream_update_timing_info(stream_, nullptr, nullptr));
   }
 
   void unref(pa_operation* op) {
@@ -239,6 +255,7 @@ class PulseSink final : public Sink {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;  // nullptr once a drain let it go
+  std::chrono::steady_clock::time_point timed_;  // when a timing report was last asked for
 };
 
 }  // namespace

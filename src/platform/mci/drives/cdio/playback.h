@@ -2,10 +2,10 @@
 // their samples into the sink's byte order, and writes them to the sink, keeping time on
 // the platform clock when the sink does not. It ends by itself (Reached) when the last
 // sample has been heard, or, with a sink that buffers, when what it still has to sound is
-// down to kEndMillis; or when the disc or the sink fails (Failed). It says so through `done`, on its own
-// thread. After a Reached hand-over the thread stays on as the play's tail: it lets the sink
-// drain unless cancel() comes first, so that a play that follows at once continues the same
-// stream. cancel() ends the thread at once and says nothing.
+// down to kEndMillis; or when the disc or the sink fails (Failed). It says so through
+// `done`, on its own thread. After a Reached end the thread stays on as the play's tail: it
+// lets the sink drain unless cancel() comes first, so that a play that follows at once
+// continues the same stream. cancel() ends the thread at once and says nothing.
 #pragma once
 
 #include <atomic>
@@ -60,8 +60,9 @@ class Playback {
  private:
   void run();
   void end(Outcome outcome);
-  // A sink that buffers: what it holds, as heard_ now; false when cancelled meanwhile.
+  // A sink that buffers: heard_ from what it still holds of the `written` frames.
   void noteHeard(Frame written);
+  // Until it holds kEndMillis or less; false when cancelled first.
   bool waitForEnd();
   bool fill(Frame at, Frame count, std::uint8_t* out, std::string& why);
   Millis timeOf(Frame frame) const;
