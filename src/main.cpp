@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "afx/app.h"
+#include "platform/audio/alsa/alsasink.h"
 #include "platform/audio/libmessages.h"
 #include "platform/base/clock.h"
 #include "platform/base/diag.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
   rd::setEnvironment(rd::readEnvironment());
   const std::string& libLog = rd::environment().libLog;
   rd::libmsg::showAll(!libLog.empty() && libLog.front() != '0');
+  // Before the first thread: the sound device opens on threads of its own later.
+  rd::audio::nameStreams();
 
   // From here a logout or Ctrl+C ends the player as its close box does.
   rd::session::catchEndSignals();

@@ -1,6 +1,6 @@
-#include "platform/audio/alsa/streamprops.h"
-
-#include <cstdlib>
+// The sound stream's name in the desktop's mixer.
+#include "platform/audio/alsa/alsasink.h"
+#include "platform/base/environment.h"
 
 namespace rd::audio {
 namespace {
@@ -20,24 +20,13 @@ constexpr Variable kVariables[] = {
 
 }  // namespace
 
-StreamProperties::StreamProperties() {
-  for (int i = 0; i < 3; ++i) {
-    const Variable& v = kVariables[i];
-    const char* set = std::getenv(v.name);
-    if (set) before_[i] = set;
+void nameStreams() {
+  for (const Variable& v : kVariables) {
+    std::optional<std::string> set = rd::foundValue(v.name);
     if (set && !v.joins) continue;  // the user's object is left as it is
     std::string value = v.ours;
-    if (set && *set) value += std::string(" ") + set;
-    setenv(v.name, value.c_str(), 1);
-  }
-}
-
-StreamProperties::~StreamProperties() {
-  for (int i = 0; i < 3; ++i) {
-    if (before_[i])
-      setenv(kVariables[i].name, before_[i]->c_str(), 1);
-    else
-      unsetenv(kVariables[i].name);
+    if (set && !set->empty()) value += " " + *set;
+    rd::setForThisProcess(v.name, value);
   }
 }
 
