@@ -43,6 +43,12 @@ head -c $((at * 2352)) /dev/urandom >"$dir/disc.bin"
 disc_millis=$((at * 1000 / 75))
 printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelmora\\Rondisk]\r\n"Autoplay"="YES"\r\n' >"$dir/registry.reg"
 
+# caught PID: the process has a handler for SIGTERM.
+caught() {
+  local mask
+  mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (((0x$mask >> 14) & 1))
+}
 seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 
 # One sound server and RUNS players after one another, in FOLDER; prints one line per run.
@@ -66,6 +72,13 @@ worker() {
     cp "$dir/registry.reg" "$own/registry.reg"
     RONDISK_REGISTRY=$own/registry.reg "$rondisk" >"$own/log" 2>&1 &
     local player=$! pauser=
+    # The clock starts once the player catches SIGTERM; before that the signal's default
+    # ends it, as any program.
+    local i
+    for ((i = 0; i < 200; i++)); do
+      caught $player && break
+      sleep 0.01
+    done
     if [ "$slow" = 1 ]; then
       (sleep "$(seconds "$stopAt")"; kill -STOP $server; sleep "$(seconds "$stopFor")"; kill -CONT $server) &
       pauser=$!
