@@ -7,7 +7,11 @@
 #
 #   endings.sh RONDISK [RUNS [JOBS]]
 #
-# CTest runs a few; for a thousand, with one sound server per job:
+# CTest runs a few; for a thousand, with one sound server per job, in a thread-sanitizer
+# build (its reports in Qt and libpulse, which it cannot see into, are left out by tsan.supp):
+#   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+#     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+#   ninja -C build-tsan rondisk
 #   taskset -c 0-3 tests/sound/endings.sh build-tsan/rondisk 1000 6
 # ENDINGS_KEEP=FOLDER keeps the log of every failed run there; ENDINGS_SEED repeats a series.
 # Exit 77 (skipped) where PulseAudio or its ALSA plugin is not installed.
