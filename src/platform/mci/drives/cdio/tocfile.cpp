@@ -57,20 +57,24 @@ TocCopy::TocCopy(const std::string& text) {
   std::filesystem::path dir = tempDirectory(ec);
   if (ec) return;
   tempfiles::removeOrphans(dir, kCopyStem, ".toc");
-  tempfiles::Created made = tempfiles::create(dir, kCopyStem, ".toc");
-  if (made.fd < 0) return;
-  bool ok = ::write(made.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(made.fd);
-  if (ok)
-    path_ = made.path.string();
-  else
-    ::unlink(made.path.c_str());
+  file_ = tempfiles::create(dir, kCopyStem, ".toc");
+  if (file_.fd < 0) return;
+  bool ok = ::write(file_.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(file_.fd);
+  file_.fd = -1;
+  if (ok) {
+    path_ = file_.path.string();
+  } else {
+    ::unlink(file_.path.c_str());
+    file_.letGo();
+  }
 }
 
 TocCopy::~TocCopy() { remove(); }
 
 void TocCopy::remove() {
   if (!path_.empty() && !removed_) ::unlink(path_.c_str());
+  file_.letGo();
   removed_ = true;
 }
 

@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/tempfiles.h"
+
 namespace rd::mci::cdio {
 
 // The TOC's text with every relative FILE, AUDIOFILE and DATAFILE name made absolute
 // against `dir`, the TOC's directory; nullopt when no name needs it.
 std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std::filesystem::path& dir);
 
-// A copy of that text in a temporary file named after this host and process, removed
-// with the object, or once the process is gone by the next copy or removeOrphanedCopies().
+// A copy of that text in a temporary file named after this host and process, locked while
+// the object holds it and removed with it, or once its process is gone by the next copy or
+// removeOrphanedCopies().
 class TocCopy {
  public:
   // Empty path() when the copy cannot be written.
@@ -29,6 +32,7 @@ class TocCopy {
 
  private:
   std::string path_;
+  tempfiles::Created file_;
   bool removed_ = false;
 };
 
