@@ -1,6 +1,7 @@
 // The catalogue's cost: LoadDiscInfo's three reads and CD Info's OK, three writes, on
-// cdplayer.ini files of 0, 5,000 and 50,000 discs of 16 lines each (OK against one safe
-// replace also at 200,000), with the profile functions as the program calls them. The disc looked up is the last one of the file.
+// cdplayer.ini files of 0, 5,000 and 50,000 discs of 16 lines each (LoadDiscInfo and OK
+// against one safe replace also at 200,000), with the profile functions as the program
+// calls them. The disc looked up is the last one of the file.
 // Counters: file_mb, the file's size; first_read_ms, LoadDiscInfo when nothing is kept
 // yet; peak_above_mb, the highest resident size above the one before the file was read.
 //
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +38,9 @@ std::string discId(int n) {
   return id;
 }
 
-// A catalogue as the program and CD Player leave it: a header and 15 lines per disc.
+// A catalogue as the program and CD Player leave it: a header and 15 lines per disc, put
+// out at once as the program's replace of the file writes it (a file written in small
+// pieces sits in the page cache in small folios, which read two to three times slower).
 fs::path writeCatalogue(int discs) {
   static fs::path dir;
   if (dir.empty()) {
@@ -49,12 +53,13 @@ fs::path writeCatalogue(int discs) {
     rd::paths::reset();
   }
   fs::path file = dir / "cdplayer.ini";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::ostringstream text;
   for (int d = 0; d < discs; ++d) {
-    out << "[" << discId(d) << "]\r\nEntryType=1\r\nartist=The Artist of Disc " << d << "\r\ntitle=Album Number "
-        << d << "\r\nnumtracks=11\r\nGenre=" << kGenres[d % 6] << "\r\n";
-    for (int t = 0; t < 10; ++t) out << t << "=Song " << t + 1 << " of disc " << d << "\r\n";
+    text << "[" << discId(d) << "]\r\nEntryType=1\r\nartist=The Artist of Disc " << d << "\r\ntitle=Album Number "
+         << d << "\r\nnumtracks=11\r\nGenre=" << kGenres[d % 6] << "\r\n";
+    for (int t = 0; t < 10; ++t) text << t << "=Song " << t + 1 << " of disc " << d << "\r\n";
   }
+  if (rd::profile::store::replaceFile(file, text.str()) != 0) std::abort();
   return file;
 }
 
@@ -110,7 +115,7 @@ void BM_LoadDiscInfo(benchmark::State& state) {
   catalogue.report(state, "load", peak);
   for (auto _ : state) loadDiscInfo(catalogue.id);
 }
-BENCHMARK(BM_LoadDiscInfo)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadDiscInfo)->Arg(0)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 void BM_CdInfoOk(benchmark::State& state) {
   FreshCatalogue catalogue(state);
@@ -182,7 +187,7 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
   state.counters["each_write_per_replace"] = median(eachWrite) / median(replace);
   state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_OkAgainstSafeReplace)->Arg(50000)->Arg(200000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OkAgainstSafeReplace)->Arg(0)->Arg(50000)->Arg(200000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // The single calls, each on its own.
 void BM_GetPrivateProfileString(benchmark::State& state) {
@@ -208,7 +213,7 @@ void BM_GetPrivateProfileStringCold(benchmark::State& state) {
     benchmark::DoNotOptimize(value);
   }
 }
-BENCHMARK(BM_GetPrivateProfileStringCold)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetPrivateProfileStringCold)->Arg(0)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_WritePrivateProfileString(benchmark::State& state) {
   int discs = static_cast<int>(state.range(0));
