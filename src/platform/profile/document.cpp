@@ -107,12 +107,6 @@ Document Document::parse(std::string&& bytes, std::string_view newline) {
   return doc;
 }
 
-std::optional<std::string_view> Document::headerName(std::string_view line) {
-  Line parsed = classify(line);
-  if (parsed.kind != Kind::Header) return std::nullopt;
-  return parsed.name;
-}
-
 std::size_t Document::footprint() const {
   return bytes_.capacity() + starts_.capacity() * sizeof(Offset) + headers_.capacity() * sizeof(std::uint32_t) +
          index_.capacity() * sizeof(Named);

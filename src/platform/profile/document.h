@@ -40,9 +40,6 @@ class Document {
   // The memory it holds: its bytes and what indexes them.
   std::size_t footprint() const;
 
-  // The name a line (without its break) opens a section of, if it is a header.
-  static std::optional<std::string_view> headerName(std::string_view line);
-
   // Each returns whether the bytes changed (a value set as it already reads does not).
   bool setValue(std::string_view section, std::string_view key, std::string_view value);
   bool removeKey(std::string_view section, std::string_view key);

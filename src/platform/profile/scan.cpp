@@ -38,7 +38,13 @@ int scanHeaders(int fd, Found& file, bool& ended, Header header) {
   char last = '\n';
   bool more = true;
   auto visit = [&](std::uint64_t start, std::string_view text) {
-    if (auto name = Document::headerName(text)) more = header(start, *name);
+    // As Document reads a line that starts with a bracket: up to the first ']', unless a
+    // NUL ends the line before it.
+    const void* close = std::memchr(text.data(), ']', text.size());
+    if (!close) return;
+    auto at = static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
+    if (std::memchr(text.data(), '\0', at)) return;
+    more = header(start, trimBlanks(text.substr(1, at - 1)));
   };
   while (more) {
     ssize_t got = ::read(fd, piece.get(), kPiece);
@@ -139,6 +145,8 @@ int sections(int fd, const std::vector<std::string>& names, std::vector<Found>& 
   Found file;
   std::size_t open = names.size();  // the section whose end is still to come
   std::size_t left = names.size();
+  std::vector<std::string_view> wanted(names.begin(), names.end());
+  for (auto& name : wanted) name = trimBlanks(name);
   bool ended = false;
   int error = scanHeaders(fd, file, ended, [&](std::uint64_t offset, std::string_view header) {
     if (open < names.size()) {
@@ -147,7 +155,7 @@ int sections(int fd, const std::vector<std::string>& names, std::vector<Found>& 
       if (left == 0) return false;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (out[i].found || !sameName(header, trimBlanks(names[i]))) continue;
+      if (out[i].found || !sameName(header, wanted[i])) continue;
       out[i].found = true;
       out[i].offset = offset;
       open = i;
