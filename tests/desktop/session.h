@@ -36,6 +36,8 @@ class DesktopSession {
   // gdbus call on the player's object; the reply as gdbus prints it, or the error text.
   std::string call(const std::string& method, const std::vector<std::string>& args = {});
   std::string property(const std::string& name);
+  // playerctl on the player; what it prints (its errors too).
+  std::string playerctl(const std::vector<std::string>& args);
 
  private:
   cdiotest::TempDir dir_;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/api/kernel.h"
+#include "platform/base/regularfile.h"
 #include "platform/base/tempfiles.h"
 
 namespace fs = std::filesystem;
@@ -126,7 +127,7 @@ int copyRange(int in, std::uint64_t from, std::uint64_t to, int out) {
 
 int readFile(const fs::path& file, std::string& out, std::size_t slack) {
   out.clear();
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(rd::files::openRegular(file));  // a FIFO there would hold the program
   if (fd.get() < 0) return errno;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return errno;
