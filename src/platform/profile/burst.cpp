@@ -1,6 +1,5 @@
 #include "platform/profile/burst.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "platform/base/diag.h"
 #include "platform/base/filelock.h"
 #include "platform/base/mainthread.h"
+#include "platform/base/regularfile.h"
 #include "platform/profile/cache.h"
 #include "platform/profile/filestore.h"
 #include "platform/profile/scan.h"
@@ -177,7 +177,7 @@ int flush() {
     std::vector<cache::Located> sections;
     std::vector<cache::Located*> parts;
     for (int attempt = 0; !error; ++attempt) {
-      source = ::open(pendingFile.c_str(), O_RDONLY | O_CLOEXEC);
+      source = files::openRegular(pendingFile);
       if (source < 0 && errno != ENOENT) {
         error = errno;
         break;

@@ -1,12 +1,12 @@
 #include "platform/profile/cache.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
 #include "platform/base/filestamp.h"
+#include "platform/base/regularfile.h"
 #include "platform/profile/scan.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +31,7 @@ int fail(int error, Located*& out) {
 }
 
 int locate(const fs::path& file, std::string_view section, Located& out) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = files::openRegular(file);
   if (fd < 0) return errno;
   scan::Found found;
   int error = scan::section(fd, section, found);

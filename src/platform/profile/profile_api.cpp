@@ -1,5 +1,4 @@
 // GetPrivateProfileStringA and WritePrivateProfileStringA over real INI files.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/api/kernel.h"
+#include "platform/base/regularfile.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/profile/burst.h"
@@ -72,7 +72,7 @@ DWORD copyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
 
 // Every section's name, the file read through once and not kept.
 void namesOf(const fs::path& file, std::vector<std::string>& names) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = rd::files::openRegular(file);
   if (fd < 0) return;
   if (rd::profile::scan::sectionNames(fd, names) != 0) names.clear();
   ::close(fd);
