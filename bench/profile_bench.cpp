@@ -47,6 +47,11 @@ fs::path writeCatalogue(int discs) {
     std::string pattern = (fs::temp_directory_path() / "rondisk-bench-profile-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir = pattern;
+    // Catalogues of 70 MB: none is left behind.
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    });
     rd::Environment e = rd::environment();
     e.windowsDir = dir.string();
     rd::setEnvironment(e);
