@@ -146,21 +146,22 @@ BENCHMARK(BM_CdInfoOk)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisec
 // Each OK comes a while after the disc's entry was read, as a user in the dialog keeps it.
 // Counters (medians): ok_ms, replace_ms and ok_per_replace; each_write_ms and its ratio, the
 // same OK with the file replaced after each write, as before the writes of a burst went
-// together.
+// together; ok_flush_ms and ok_reload_ms, the OK in its two parts, the writes put on the
+// disk at once and the reload after them.
 void BM_OkAgainstSafeReplace(benchmark::State& state) {
   FreshCatalogue catalogue(state);
   const std::string& id = catalogue.id;
   const fs::path floor = catalogue.file.parent_path() / "floor.ini";
   std::string bytes;
   rd::profile::store::readFile(catalogue.file, bytes);
-  std::vector<double> ok, eachWrite, replace;
+  std::vector<double> ok, eachWrite, replace, flushed, reload;
   int round = 0;
   auto dialogTime = [&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     loadDiscInfo(id);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   };
-  auto okWith = [&](bool flushEach) {
+  auto okWith = [&](bool flushEach, bool split = false) {
     std::string n = std::to_string(round++ % 2);
     const std::pair<const char*, std::string> values[] = {
         {"title", "Album Number " + n}, {"artist", "The Artist " + n}, {"Genre", kGenres[round % 6]}};
@@ -169,7 +170,13 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
       WritePrivateProfileStringA(id.c_str(), key, value.c_str(), "cdplayer.ini");
       if (flushEach) WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini");
     }
+    if (split) {
+      WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini");
+      flushed.push_back(millisSince(t0));
+      t0 = std::chrono::steady_clock::now();
+    }
     loadDiscInfo(id);
+    if (split) reload.push_back(millisSince(t0));
     return millisSince(t0);
   };
   for (auto _ : state) {
@@ -180,6 +187,8 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
     ok.push_back(okWith(false));
     dialogTime();
     eachWrite.push_back(okWith(true));
+    dialogTime();
+    okWith(false, true);
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -190,6 +199,8 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
   state.counters["ok_per_replace"] = median(ok) / median(replace);
   state.counters["each_write_ms"] = median(eachWrite);
   state.counters["each_write_per_replace"] = median(eachWrite) / median(replace);
+  state.counters["ok_flush_ms"] = median(flushed);
+  state.counters["ok_reload_ms"] = median(reload);
   state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OkAgainstSafeReplace)->Arg(0)->Arg(50000)->Arg(200000)->Iterations(7)->Unit(benchmark::kMillisecond);
