@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The player's sound stream in a PulseAudio mixer (a private server with a null sink):
-# it is named Rondisk, with the program's id, icon and the music role. Exit 77 (skipped) where
-# PulseAudio or its ALSA plugin is not installed.
+# it is named Rondisk, with the program's id, icon and the music role, through ALSA's pulse
+# device or (with `pulse` as the second argument) the server's own sink. Exit 77 (skipped)
+# where PulseAudio or its ALSA plugin is not installed.
 set -u
-rondisk=$1
+rondisk=$1 audio=${2:-alsa:pulse}
 source "$(dirname "$0")/../x11/xsession.sh"
 need pulseaudio pactl
 ls /usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so >/dev/null 2>&1 || { echo "skipped: no ALSA pulse plugin"; exit 77; }
@@ -19,7 +20,7 @@ pactl info >/dev/null 2>&1 || { echo "skipped: the PulseAudio server did not sta
 
 printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelmora\\Rondisk]\r\n"Autoplay"="YES"\r\n' >"$dir/registry.reg"
 QT_QPA_PLATFORM=offscreen RONDISK_REGISTRY=$dir/registry.reg RONDISK_WINDIR=$dir/windows XDG_CACHE_HOME=$dir/cache \
-  RONDISK_DRIVE=demo RONDISK_AUDIO=alsa:pulse "$rondisk" >"$dir/log" 2>&1 &
+  RONDISK_DRIVE=demo RONDISK_AUDIO=$audio "$rondisk" >"$dir/log" 2>&1 &
 player=$!
 for _ in $(seq 200); do
   pactl list sink-inputs 2>/dev/null | grep -q 'application.name = "Rondisk"' && break
@@ -31,6 +32,9 @@ grep -q 'application.name = "Rondisk"' <<<"$streams" || fail "the stream is not 
 grep -q 'application.icon_name = "rondisk"' <<<"$streams" || fail "the stream has not the program's icon"
 grep -q 'application.id = "rondisk"' <<<"$streams" || fail "the stream has not the program's id"
 grep -q 'media.role = "music"' <<<"$streams" || fail "the stream has not the music role"
+if [ "$audio" = pulse ]; then
+  grep -q 'media.name = "Rondisk"' <<<"$streams" || fail "the server's sink did not name its stream Rondisk"
+fi
 kill -TERM "$player"
 ended_well "on SIGTERM"
 echo "the stream shows in the mixer as Rondisk"
