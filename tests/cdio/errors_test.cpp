@@ -84,6 +84,14 @@ const BadSource kBad[] = {
        return image.sheet.string();
      },
      {"empty.cue"}},
+    // libcdio counts its sectors in 32 bits: it would see a disc of some other length.
+    {"a BIN of 10 TB",
+     [](const auto& dir) {
+       auto image = cdiotest::writeImage(dir, "huge", {{{300}}});
+       std::filesystem::resize_file(image.bin, std::uintmax_t{10} << 40);  // sparse
+       return image.sheet.string();
+     },
+     {"huge.bin is longer than a CD can be (99:59:74)"}},
     // libcdio divides by the sector size of a track without a mode.
     {"a TOC with a TRACK of no mode", toc("TRACK \0\nFILE \"d.bin\" 0\n"s),
      {"bad.toc", "control characters"}},
