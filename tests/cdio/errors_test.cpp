@@ -102,6 +102,15 @@ const BadSource kBad[] = {
     {"a TOC without tracks", toc("CD_DA\n"), {"no TRACK"}},
     {"a TOC track without data", toc("TRACK AUDIO\nTRACK AUDIO\nFILE \"d.bin\" 0\n"), {"line 2", "track 1"}},
     {"a TOC with an unclosed name", toc("TRACK AUDIO\nFILE \"d.bin 0\n"), {"line 2", "quotation mark"}},
+    // libcdio knows no sector size for these modes, and divides by it where it measures
+    // such a track by its file.
+    {"a TOC whose last track is MODE2 of no length", toc("TRACK MODE2\nDATAFILE \"d.bin\"\n"),
+     {"bad.toc", "the last track, of mode MODE2, has no FILE with a length"}},
+    {"a TOC whose MODE2_FORM1 FILE has length 0", toc("TRACK MODE2_FORM1\nFILE \"d.bin\" 0 00:00:00\nTRACK AUDIO\nFILE \"d.bin\" 0\n"),
+     {"line 2", "FILE of length 0 in a track of mode MODE2_FORM1"}},
+    {"a TOC whose DATAFILE follows a MODE2_FORM2 track without a start",
+     toc("TRACK MODE2_FORM2\nFILE \"d.bin\" 0 00:00:01\nTRACK AUDIO\nDATAFILE \"d.bin\"\n"),
+     {"line 4", "DATAFILE without a start after a track of mode MODE2_FORM2"}},
     // libcdio asserts, or reads past its buffer, on each of these.
     {"a Nero footer pointing past the end",
      [](const auto& dir) {

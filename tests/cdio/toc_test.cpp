@@ -188,6 +188,9 @@ TEST(TocCheck, TocFilesAsCdrdaoWritesThemPass) {
       "CD_DA\nCD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 {\n    TITLE \"Disc\"\n  }\n}\n"
       "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One\" } }\nPREGAP 00:02:00\nAUDIOFILE \"d.bin\" 0 00:00:03\n",
       "TRACK MODE2_FORM_MIX\r\nZERO MODE2_FORM_MIX 00:00:02\r\nDATAFILE \"x.bin\"\r\n",
+      // MODE2 tracks that libcdio need not measure by their files.
+      "TRACK MODE2\nFILE \"d.bin\" 0 00:00:01\nTRACK MODE2_FORM1\nDATAFILE \"d.bin\" 00:00:01\n"
+      "TRACK MODE2_FORM2\nFILE \"d.bin\" 0 00:00:01\nDATAFILE \"d.bin\" 00:00:02\nTRACK MODE2_RAW\nDATAFILE \"d.bin\" 00:00:03\n",
   };
   for (const char* text : texts) EXPECT_EQ(rd::mci::cdio::checkTocText(text), "") << text;
 }
