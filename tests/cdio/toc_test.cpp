@@ -161,6 +161,8 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   std::string live = "rondisk-toc." + host + "." + std::to_string(getppid()) + ".1-0.toc";
   std::string elsewhere = "rondisk-toc.another-host." + gone + ".1-0.toc";
   for (const std::string& name : {orphan, live, elsewhere}) cdiotest::writeText(temp / name, "CD_DA\n");
+  // The link to a TOC's folder that a killed process left.
+  fs::create_directory_symlink(dir.path(), temp / ("rondisk-toc." + host + "." + gone + ".1-0.dir"));
 
   DiscLayout layout{{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc};
   auto image = cdiotest::writeImage(dir.path(), "disc", layout);
@@ -177,6 +179,33 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
     setenv("TMPDIR", saved.c_str(), 1);
   else
     unsetenv("TMPDIR");
+}
+
+// A TOC plays from a folder whose name no TOC line can hold, and what libcdio says of it
+// names the user's TOC and files, not the copy it was handed.
+TEST_F(CdioTest, TocFilesPlayFromAnyFolderAndLibcdioNamesTheUsersFiles) {
+  std::filesystem::path folder = dir / "a \"quoted\"\nfolder";
+  std::filesystem::create_directory(folder);
+  auto image = cdiotest::writeImage(folder, "disc", {{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc});
+  auto drive = open(image);
+  ASSERT_TRUE(drive);
+  auto toc = drive->tableOfContents();
+  ASSERT_TRUE(toc);
+  EXPECT_EQ(toc->count(), 2);
+  EXPECT_EQ(toc->leadOut, 675u);
+
+  const std::pair<const char*, std::string> refused[] = {
+      {"CD_DA\nTRACK AUDIO\nFILE \"missing.bin\" 0\n", (folder / "missing.bin").string()},
+      {"CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0 70:00:00\n", (folder / "bad.toc").string() + " line 3"},
+  };
+  for (const auto& [text, named] : refused) {
+    SCOPED_TRACE(text);
+    cdiotest::writeText(folder / "bad.toc", text);
+    std::string error;
+    EXPECT_FALSE(rd::mci::CdioDrive::open((folder / "bad.toc").string(), {}, error));
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+    EXPECT_EQ(error.find("rondisk-toc"), std::string::npos) << error;
+  }
 }
 
 // TOC files in the forms cdrdao writes pass the check before libcdio.

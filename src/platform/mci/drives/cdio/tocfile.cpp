@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "platform/base/tempfiles.h"
@@ -10,6 +11,8 @@ namespace rd::mci::cdio {
 namespace {
 
 constexpr const char* kCopyStem = "rondisk-toc";
+constexpr const char* kCopySuffix = ".toc";
+constexpr const char* kLinkSuffix = ".dir";
 
 bool startsWithKeyword(const std::string& line, std::size_t at, const char* keyword) {
   std::size_t n = std::char_traits<char>::length(keyword);
@@ -43,32 +46,56 @@ std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std
   return out.str();
 }
 
-TocCopy::TocCopy(const std::string& text) {
+TocCopy::TocCopy(std::string_view text, const std::filesystem::path& folder) : folder_(folder) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
   if (ec) return;
-  tempfiles::removeOrphans(dir, kCopyStem, ".toc");
-  tempfiles::Created made = tempfiles::create(dir, kCopyStem, ".toc");
+  removeOrphanedCopies();
+  tempfiles::Created made = tempfiles::create(dir, kCopyStem, kCopySuffix);
   if (made.fd < 0) return;
-  bool ok = ::write(made.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  // The link is named as the copy is: the copy's name is this process's alone.
+  std::string copy = made.path.string();
+  std::string link = copy.substr(0, copy.size() - std::strlen(kCopySuffix)) + kLinkSuffix;
+  bool ok = ::symlink(folder.c_str(), link.c_str()) == 0;
+  if (ok) {
+    link_ = link;
+    text_ = tocWithAbsoluteFiles(text, link).value_or(std::string(text));
+    ok = ::write(made.fd, text_.data(), text_.size()) == static_cast<ssize_t>(text_.size());
+  }
   ::close(made.fd);
-  if (ok)
-    path_ = made.path.string();
-  else
-    ::unlink(made.path.c_str());
+  path_ = copy;
+  if (!ok) {
+    remove();
+    path_.clear();
+  }
 }
 
 TocCopy::~TocCopy() { remove(); }
 
 void TocCopy::remove() {
-  if (!path_.empty() && !removed_) ::unlink(path_.c_str());
+  if (removed_) return;
+  if (!path_.empty()) ::unlink(path_.c_str());
+  if (!link_.empty()) ::unlink(link_.c_str());
   removed_ = true;
+}
+
+std::string TocCopy::shown(std::string message, const std::string& toc) const {
+  auto replace = [&message](const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + to.size()))
+      message.replace(at, from.size(), to);
+  };
+  replace(path_, toc);
+  replace(link_, folder_.string());
+  return message;
 }
 
 void removeOrphanedCopies() {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (!ec) tempfiles::removeOrphans(dir, kCopyStem, ".toc");
+  if (ec) return;
+  tempfiles::removeOrphans(dir, kCopyStem, kCopySuffix);
+  tempfiles::removeOrphans(dir, kCopyStem, kLinkSuffix);
 }
 
 }  // namespace rd::mci::cdio
