@@ -17,6 +17,7 @@
 
 #include "measure.h"
 #include "platform/api/kernel.h"
+#include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 
 namespace {
@@ -38,7 +39,9 @@ fs::path writeCatalogue(int discs) {
     std::string pattern = (fs::temp_directory_path() / "rondisk-bench-profile-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir = pattern;
-    setenv("RONDISK_WINDIR", dir.c_str(), 1);
+    rd::Environment e = rd::environment();
+    e.windowsDir = dir.string();
+    rd::setEnvironment(e);
     rd::paths::reset();
   }
   fs::path file = dir / "cdplayer.ini";

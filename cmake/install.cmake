@@ -16,9 +16,34 @@ endif()
 if(TARGET rondisk-helpviewer)
   install(TARGETS rondisk-helpviewer RUNTIME DESTINATION ${rondisk_program_dir})
 endif()
+# A stripped install (CPack's) drops the compiler's notes as well, as Debian's packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program rondisk rondisk-helpviewer)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${rondisk_program_dir}/\${program}\")
+      if(EXISTS \"\${file}\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note \"\${file}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+")
 install(FILES ${PROJECT_SOURCE_DIR}/help/rondisk.hlp DESTINATION ${rondisk_data_dir})
 install(FILES ${rondisk_desktop_dir}/com.kelmora.rondisk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${rondisk_desktop_dir}/rondisk.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The man page and the changelog go compressed, without a name or time stamp inside, so
+# that every build of them is the same.
+set(rondisk_plain ${rondisk_desktop_dir}/rondisk.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set(rondisk_gzipped ${PROJECT_BINARY_DIR}/packaging/rondisk.1.gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
+foreach(from to IN ZIP_LISTS rondisk_plain rondisk_gzipped)
+  add_custom_command(OUTPUT ${to} COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${from} ${to}
+                     DEPENDS ${from} VERBATIM)
+endforeach()
+add_custom_target(rondisk_gzipped ALL DEPENDS ${rondisk_gzipped})
+install(FILES ${PROJECT_BINARY_DIR}/packaging/rondisk.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${rondisk_desktop_dir}/icons/rondisk-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME rondisk.png)
@@ -42,7 +67,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Kelmora)
 set(CPACK_PACKAGE_CONTACT "Kelmora <rondisk@kelmora.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small audio CD player")
-set(CPACK_PACKAGE_DESCRIPTION "Rondisk is a small audio CD player: one window about the size of a toolbar,\nwith a track list, an LCD-style display, play modes, a disc catalogue and a tray icon.")
+set(CPACK_PACKAGE_DESCRIPTION "Rondisk is a small audio CD player: one window about the size of a toolbar,\nwith a track list, an LCD-style display, play modes, a disc catalogue\nand a tray icon.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)

@@ -1,5 +1,7 @@
-// The process start: the Linux command line becomes the program's Windows one, the
-// platform gets its screen and its drive, and the class library runs the program.
+// The process start: the environment is read once, the Linux command line becomes the
+// program's Windows one, the platform gets its screen (with the media controls over it)
+// and its drive, and the class library runs the program.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +11,10 @@
 #include <vector>
 
 #include "afx/app.h"
+#include "platform/audio/libmessages.h"
 #include "platform/base/clock.h"
 #include "platform/base/diag.h"
+#include "platform/base/environment.h"
 #include "platform/kernel/commandline.h"
 #include "platform/kernel/discargs.h"
 #include "platform/kernel/paths.h"
@@ -21,7 +25,9 @@
 #include "res/resource.h"
 #include "res/resources.h"
 #ifdef RONDISK_HAVE_QT
+#include "screens/qt/mpris/mediacontrols.h"
 #include "screens/qt/qtscreen.h"
+#include "start/catalogueentry.h"
 #endif
 
 namespace {
@@ -31,30 +37,40 @@ const char kUsage[] =
     "       rondisk -h | --help | --version\n"
     "A small audio-CD player. TRACKFILE (such as /media/cdrom/Track05.cda) plays that track.\n"
     "DISC, as a desktop passes an inserted audio CD (cdda://sr0/, cdda:///dev/sr0, /dev/sr0,\n"
-    "or a GVfs folder such as /run/user/1000/gvfs/cdda:host=sr0), plays that drive.\n"
-    "\n"
-    "Settings from the environment:\n"
-    "  RONDISK_DRIVE      the drive: a device (/dev/sr0), a disc image (.cue/.toc/.nrg), or demo\n"
-    "  RONDISK_AUDIO      the sound output: alsa (default), alsa:DEVICE, wav:FILE, or null\n"
-    "  RONDISK_WINDIR     the Windows directory (default ~/.local/share/rondisk/windows)\n"
-    "  RONDISK_REGISTRY   the registry file (default ~/.config/rondisk/registry.reg)\n"
-    "  RONDISK_VOLUME     the volume control to start (default pavucontrol, pwvucontrol, or the\n"
-    "                     GNOME, KDE or XFCE sound settings, whichever is installed)\n"
-    "  RONDISK_HELPVIEWER the help viewer (default rondisk-helpviewer beside rondisk)\n"
-    "  RONDISK_LIBLOG     1: show the messages of libcdio and ALSA on standard error\n"
-    "  RONDISK_SCREENSHOT a PNG file: save a picture of the windows there, then quit, after\n"
-    "  RONDISK_SCREENSHOT_DELAY milliseconds (default 3000)\n"
-    "\n"
-    "Read as the desktop sets them:\n"
-    "  HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR  where files are kept\n"
-    "  TMPDIR             the place of the runtime folder when XDG_RUNTIME_DIR is not set\n"
-    "  DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM  the desktop session to show the window in\n"
-    "  QT_QPA_PLATFORM_PLUGIN_PATH  where Qt's display plugins are looked for\n"
-    "  DBUS_SESSION_BUS_ADDRESS  the session bus: media keys (MPRIS) and notifications\n"
-    "  PULSE_PROP, PIPEWIRE_ALSA  extended with the sound stream's name while the sound opens\n"
-    "  PATH               where the volume control is looked for\n"
-    "\n"
-    "SIGTERM, SIGINT and SIGHUP end the player as its close box does.\n";
+    "or a GVfs folder such as /run/user/1000/gvfs/cdda:host=sr0), plays that drive.\n";
+
+const char kSignals[] = "SIGTERM, SIGINT and SIGHUP end the player as its close box does.\n";
+
+// The variables of one group, the meaning wrapped beside the name (under a long one).
+std::string describe(bool settings) {
+  constexpr std::size_t kWidth = 79, kColumn = 21;
+  std::string out;
+  for (const rd::Variable& v : rd::variables()) {
+    if (v.setting != settings) continue;
+    std::string text = v.meaning;
+    if (*v.byDefault) text += std::string(" (default ") + v.byDefault + ")";
+    std::string line = "  " + std::string(v.name);
+    if (line.size() + 1 > kColumn) {
+      out += line + "\n";
+      line.clear();
+    }
+    for (std::size_t at = 0; at < text.size();) {
+      line.resize(kColumn, ' ');
+      std::size_t end = text.size() - at <= kWidth - kColumn ? text.size() : text.rfind(' ', at + kWidth - kColumn);
+      if (end == std::string::npos || end <= at) end = std::min(text.size(), at + kWidth - kColumn);
+      out += line + text.substr(at, end - at) + "\n";
+      line.clear();
+      at = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+  }
+  return out;
+}
+
+void printUsage() {
+  std::string help = std::string(kUsage) + "\nSettings from the environment:\n" + describe(true) +
+                     "\nRead as the desktop sets them:\n" + describe(false) + "\n" + kSignals;
+  std::fputs(help.c_str(), stdout);
+}
 
 std::string ownWindowsPath() {
   std::error_code ec;
@@ -67,8 +83,6 @@ std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
   std::string problem;
   auto screen = rd::qt::createScreen(argc, argv, &problem);
   if (!screen) std::fprintf(stderr, "rondisk: %s\n", problem.c_str());
-  // The media keys press the player's own buttons.
-  rd::qt::setMediaButtons({IDC_PLAY, IDC_STOP, IDC_NEXT, IDC_PREV, IDC_OFF});
   return screen;
 #else
   (void)argc;
@@ -78,17 +92,30 @@ std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
 #endif
 }
 
+#ifdef RONDISK_HAVE_QT
+// The media keys press the player's own buttons and show its disc.
+std::unique_ptr<rd::qt::MediaControls> makeMediaControls() {
+  return std::make_unique<rd::qt::MediaControls>(rd::qt::MediaButtons{IDC_PLAY, IDC_STOP, IDC_NEXT, IDC_PREV, IDC_OFF},
+                                                 rd::start::catalogueEntry);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
+    printUsage();
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::puts("Rondisk 3.0");
     return 0;
   }
+
+  // The environment as the process began: every layer reads it from here.
+  rd::setEnvironment(rd::readEnvironment());
+  const std::string& libLog = rd::environment().libLog;
+  rd::libmsg::showAll(!libLog.empty() && libLog.front() != '0');
 
   // From here a logout or Ctrl+C ends the player as its close box does.
   rd::session::catchEndSignals();
@@ -99,6 +126,9 @@ int main(int argc, char** argv) {
   }
   rd::setScreen(screen.get());
   rd::setClock(std::make_unique<rd::SystemClock>());
+#ifdef RONDISK_HAVE_QT
+  auto mediaControls = makeMediaControls();
+#endif
 
   // An inserted disc on the command line chooses the drive; the program starts as it does
   // for a disc put in.
@@ -118,6 +148,9 @@ int main(int argc, char** argv) {
   // The device goes before the screen: a play thread may still report to it.
   rd::mci::setDrive(nullptr);
   rd::session::releaseEndSignals();
+#ifdef RONDISK_HAVE_QT
+  mediaControls.reset();  // before the screen, whose application they use
+#endif
   rd::setScreen(nullptr);
   return code;
 }

@@ -1,5 +1,7 @@
 #include "afx/app.h"
 
+#include "afx/temporaries.h"
+
 namespace {
 CWinApp* theApp = nullptr;
 }
@@ -46,8 +48,11 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::ExitInstance() { return 0; }
 
 int CWinApp::Run() {
-  for (;;)
+  MSG msg;
+  for (;;) {
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) afx::freeTemporaries();
     if (!AfxPumpMessage()) return ExitInstance();
+  }
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
@@ -74,9 +79,17 @@ void CWinApp::OnHelp() { WinHelp(0, HELP_FINDER); }
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
+namespace {
+MSG pumped{};  // the message AfxPumpMessage took last
+}
+
+const MSG* AfxGetCurrentMessage() { return &pumped; }
+
 BOOL AfxPumpMessage() {
   MSG msg;
-  if (!::GetMessageA(&msg, nullptr, 0, 0)) return FALSE;
+  BOOL more = ::GetMessageA(&msg, nullptr, 0, 0);
+  pumped = msg;
+  if (!more) return FALSE;
   CWinApp* app = AfxGetApp();
   if (!app || !app->PreTranslateMessage(&msg)) {
     ::TranslateMessage(&msg);

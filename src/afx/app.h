@@ -43,4 +43,5 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxFindResourceHandle(LPCTSTR name, LPCTSTR type);
 BOOL AfxPumpMessage();
+const MSG* AfxGetCurrentMessage();  // the message AfxPumpMessage took last
 int AfxWinMain(HINSTANCE instance, HINSTANCE prevInstance, LPTSTR cmdLine, int cmdShow);

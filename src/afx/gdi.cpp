@@ -1,9 +1,9 @@
 #include "afx/gdi.h"
 
-#include <map>
 #include <memory>
 
 #include "afx/app.h"
+#include "afx/temporaries.h"
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
@@ -35,17 +35,13 @@ int CBitmap::GetBitmap(BITMAP* info) const { return ::GetObjectA(m_hObject, size
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
 
 CDC* CDC::FromHandle(HDC dc) {
-  // Temporary objects for the device contexts handlers receive; a DC handle is never
-  // reused by the platform, so stale entries only cost a little memory until pruned.
-  static std::map<HDC, std::unique_ptr<CDC>> temporaries;
+  static afx::TemporaryMap<HDC, CDC> temporaries;
   if (!dc) return nullptr;
-  if (temporaries.size() > 64) temporaries.clear();
-  auto& slot = temporaries[dc];
-  if (!slot) {
-    slot = std::make_unique<CDC>();
-    slot->m_hDC = dc;
-  }
-  return slot.get();
+  return temporaries.get(dc, [dc] {
+    auto object = std::make_unique<CDC>();
+    object->m_hDC = dc;
+    return object;
+  });
 }
 
 CPaintDC::CPaintDC(CWnd* wnd) : hwnd_(wnd->m_hWnd) { m_hDC = ::BeginPaint(hwnd_, &m_ps); }
@@ -57,15 +53,14 @@ CMenu::~CMenu() {
 }
 
 CMenu* CMenu::FromHandle(HMENU menu) {
-  static std::map<HMENU, std::unique_ptr<CMenu>> temporaries;
+  static afx::TemporaryMap<HMENU, CMenu> temporaries;
   if (!menu) return nullptr;
-  auto& slot = temporaries[menu];
-  if (!slot) {
-    slot = std::make_unique<CMenu>();
-    slot->m_hMenu = menu;
-    slot->temporary_ = true;
-  }
-  return slot.get();
+  return temporaries.get(menu, [menu] {
+    auto object = std::make_unique<CMenu>();
+    object->m_hMenu = menu;
+    object->temporary_ = true;
+    return object;
+  });
 }
 
 BOOL CMenu::Attach(HMENU menu) {

@@ -6,16 +6,12 @@
 
 #include "afx/app.h"
 #include "afx/gdi.h"
+#include "afx/temporaries.h"
 
 namespace {
 
 std::map<HWND, CWnd*>& permanent() {
   static std::map<HWND, CWnd*> m;
-  return m;
-}
-
-std::map<HWND, std::unique_ptr<CWnd>>& temporaries() {
-  static std::map<HWND, std::unique_ptr<CWnd>> m;
   return m;
 }
 
@@ -80,15 +76,12 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   if (CWnd* w = FromHandlePermanent(hwnd)) return w;
-  auto& temps = temporaries();
-  for (auto it = temps.begin(); it != temps.end();)
-    it = ::IsWindow(it->first) ? std::next(it) : temps.erase(it);
-  auto& slot = temps[hwnd];
-  if (!slot) {
-    slot = std::make_unique<CWnd>(hwnd);
-    slot->temporary_ = true;
-  }
-  return slot.get();
+  static afx::TemporaryMap<HWND, CWnd> temporaries;
+  return temporaries.get(hwnd, [hwnd] {
+    auto wnd = std::make_unique<CWnd>(hwnd);
+    wnd->temporary_ = true;
+    return wnd;
+  });
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
@@ -120,6 +113,7 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
   if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+  afx::HandlerScope handler;
   CurrentMessage saved = current;
   current = CurrentMessage{hwnd, message, wParam, lParam};
   LRESULT result = wnd->WindowProc(message, wParam, lParam);

@@ -2,6 +2,7 @@
 #include "afx/app.h"
 #include "afx/ddx.h"
 #include "afx/gdi.h"
+#include "afx/temporaries.h"
 #include "afx/wnd.h"
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -89,13 +90,15 @@ int CWnd::RunModalLoop(DWORD flags) {
   RdEnterModalLoop(self);
   MSG msg;
   for (;;) {
-    // Idle: show a window created hidden once its queue is first empty.
+    // Idle: show a window created hidden once its queue is first empty; free the
+    // temporary objects the messages since the last idle time made.
     while (idle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (showIdle) {
         ShowWindow(SW_SHOWNORMAL);
         UpdateWindow();
         showIdle = false;
       }
+      afx::freeTemporaries();
       idle = false;
     }
     do {
@@ -106,7 +109,8 @@ int CWnd::RunModalLoop(DWORD flags) {
         goto exitModal;
       }
       if (!ContinueModal()) goto exitModal;
-      if (msg.message != WM_TIMER && msg.message != WM_PAINT && msg.message != WM_MOUSEMOVE) idle = true;
+      UINT taken = AfxGetCurrentMessage()->message;
+      if (taken != WM_PAINT && taken != WM_MOUSEMOVE) idle = true;
     } while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
   }
 exitModal:

@@ -14,10 +14,12 @@ void CPlayerDlg::OnDblclkTracklist() {
   size_t nUsed = m_nProgramCount == 0 ? 0 : strlen(m_szProgram);
   snprintf(m_szProgram + nUsed, sizeof(m_szProgram) - nUsed, m_nProgramCount == 0 ? "%d" : " %d", nTrack);
 
-  // The program's own write passes the display guard once.
+  // The program's own write passes the display guard once. The guard ends with the push:
+  // a text equal to the display's changes nothing, and no update comes to clear it.
   m_bDisplayWrite = 1;
   m_strDisplay = m_szProgram;
   UpdateData(FALSE);
+  m_bDisplayWrite = 0;
   m_nProgramCount++;
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The install tree: cmake --install into a temporary prefix holds the program, the help
-# viewer and the help file side by side, the menu entry, the icons, the metainfo and the
-# man page, and the validators accept them. Then the installed program, started as its
-# menu entry starts it (in its Path, on a disc image), shows, plays, opens its help in
-# the viewer from the About box and from the system menu, and quits. The session part
-# needs Xvfb and xdotool (exit 77, skipped, where they are missing).
+# viewer and the help file side by side, the menu entry, the icons, the metainfo, the
+# man page, the copyright and the changelog, and the validators accept them; lintian
+# finds no error and no warning in the Debian package. Then the installed program,
+# started as its menu entry starts it (in its Path, on a disc image), shows, plays,
+# opens its help in the viewer from the About box and from the system menu, and quits.
+# The session part needs Xvfb and xdotool (exit 77, skipped, where they are missing).
 set -u
 build=$1
 source "$(dirname "$0")/../x11/xsession.sh"
@@ -37,10 +38,18 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the $size px icon is $w by $h"
 done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/rondisk.svg" || fail "no scalable icon"
-[ -f "$prefix/share/man/man1/rondisk.1" ] || fail "no man page"
+man=$prefix/share/man/man1/rondisk.1.gz
+[ -f "$man" ] || fail "no compressed man page"
 for word in RONDISK_DRIVE registry.reg cdplayer.ini demo.cue; do
-  grep -q "$word" "$prefix/share/man/man1/rondisk.1" || fail "the man page does not tell of $word"
+  gzip -dc "$man" | grep -q "$word" || fail "the man page does not tell of $word"
 done
+command -v mandoc >/dev/null || fail "no mandoc to check the man page (scripts/install-deps installs it)"
+mandoc -T lint "$man" || fail "mandoc -T lint has something to say of the man page"
+doc=$prefix/share/doc/rondisk
+head -1 "$doc/copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "the copyright file is not machine-readable"
+grep -qx "License: GPL-3.0-or-later" "$doc/copyright" || fail "the copyright file names no GPL-3.0-or-later"
+gzip -dc "$doc/changelog.gz" | head -1 | grep -q "^rondisk (3.0) " || fail "no changelog of version 3.0"
 desktop=$prefix/share/applications/rondisk.desktop
 metainfo=$prefix/share/metainfo/com.kelmora.rondisk.metainfo.xml
 [ -f "$desktop" ] && [ -f "$metainfo" ] || fail "no desktop entry or metainfo"
@@ -52,8 +61,10 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry MimeType)" = "x-content/audio-cdda;" ] || fail "MimeType is $(entry MimeType)"
 [ "$(entry Icon)" = "rondisk" ] || fail "Icon is $(entry Icon)"
 grep -q '<launchable type="desktop-id">rondisk.desktop</launchable>' "$metainfo" || fail "no launchable in the metainfo"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "no project licence in the metainfo"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$metainfo" >"$dir/appstream.log" 2>&1 || { cat "$dir/appstream.log"; fail "appstreamcli validate"; }
+appstreamcli validate --pedantic --no-net "$metainfo" >"$dir/appstream.log" 2>&1 ||
+  { cat "$dir/appstream.log"; fail "appstreamcli validate"; }
 "$prefix/bin/rondisk" --version | grep -q "Rondisk 3.0" || fail "rondisk --version"
 "$program/rondisk-helpviewer" --version | grep -q "Rondisk 3.0" || fail "rondisk-helpviewer --version"
 echo "the install tree is complete and valid"
@@ -75,6 +86,17 @@ if command -v dpkg-deb >/dev/null && command -v cpack >/dev/null; then
     fail "the package's menu entry does not start in /usr/libexec/rondisk"
   grep -qx "Exec=/usr/bin/rondisk %u" "$dir/unpacked/usr/share/applications/rondisk.desktop" ||
     fail "the package's menu entry does not start /usr/bin/rondisk"
+  # Errors and warnings, and the notes on hardening and stripping that lintian gives as
+  # information only. A sanitized or fuzzing build has no fortified calls (the sanitizers
+  # take those functions over): there that note is expected.
+  command -v lintian >/dev/null || fail "no lintian to check the package (scripts/install-deps installs it)"
+  lintian --allow-root -EvIL +pedantic "$deb" >"$dir/lintian.log" 2>&1
+  [ $? -le 1 ] || { cat "$dir/lintian.log"; fail "lintian did not run"; }
+  expected='^$'
+  grep -qE '^RONDISK_(SANITIZE|FUZZ):BOOL=ON$' "$build/CMakeCache.txt" && expected='hardening-no-fortify-functions'
+  if grep -vE "$expected" "$dir/lintian.log" | grep -E '^[EW]: |hardening-|binary-has-unneeded-section'; then
+    fail "lintian finds fault with the package"
+  fi
   echo "the package is $(basename "$deb")"
 fi
 

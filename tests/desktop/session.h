@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../cdio/imagegen.h"
+#include "support/imagegen.h"
 
 class DesktopSession {
  public:

@@ -25,11 +25,13 @@ declare -A uses=(
   [platform/mci/drives/cdio]="platform/mci platform/audio/choice"
   [platform/mci/drives/choice]="platform/mci/drives/sim platform/mci/drives/cdio"
   [screens/headless]="platform/user"
-  [screens/qt]="platform/shell platform/mci platform/profile"
+  [screens/qt]="platform/shell"
+  [screens/qt/mpris]="screens/qt platform/mci"
   [afx]="platform/winapi.h"
   [res]="platform/winapi.h"
   [program]="afx res"
-  [main.cpp]="program platform/mci/drives/choice screens/qt"
+  [start]="program screens/qt/mpris"
+  [main.cpp]="start platform/mci/drives/choice"
 )
 program_folders="app cdaudio discinfo settings ui about"
 # The program's folders are one layer (each defines CPlayerDlg members of its own); between

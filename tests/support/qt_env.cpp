@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/environment.h"
+
 namespace rd::test {
 
-void useOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+void useOffscreenPlatform() { rd::setVariable(&rd::Environment::qtPlatform, "offscreen"); }
 
 RuntimeDir::RuntimeDir(const std::string& prefix) {
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
@@ -15,7 +17,7 @@ RuntimeDir::RuntimeDir(const std::string& prefix) {
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data())) return;
   path_ = buffer.data();
-  setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+  rd::setVariable(&rd::Environment::runtimeDir, path_);
 }
 
 RuntimeDir::~RuntimeDir() {

@@ -2,10 +2,12 @@
 # The keys of the Qt screen in a real X session with a window manager (Xvfb, openbox),
 # typed through xdotool: Alt+? opens About; in CD Info the genre box drops, moves, takes
 # and puts back its genre by key while the dialog stays open, a second Esc cancels, and
-# OK stores the genre taken. What it checks is what the program leaves behind: its
-# windows' titles, the catalogue, its exit. With RONDISK_SCREENSHOTS=DIR (and ImageMagick's
-# import) it keeps pictures of the dropped list there. Exit 77 (skipped) where Xvfb,
-# openbox or xdotool is missing.
+# OK stores the genre taken; a door rescan behind each dialog leaves it its keyboard;
+# the arrows move through the mode radios and Settings' colours. What it checks is what
+# the program leaves behind: its windows' titles, the sound, the catalogue, the
+# registry, its exit. With RONDISK_SCREENSHOTS=DIR (and ImageMagick's import) it keeps
+# pictures of the dropped list there. Exit 77 (skipped) where Xvfb, openbox or xdotool
+# is missing.
 set -u
 rondisk=$1
 source "$(dirname "$0")/xsession.sh"
@@ -22,7 +24,7 @@ else
   start_openbox
 fi
 
-player_env demo null
+player_env demo "wav:$dir/out.wav"
 ini=$dir/windows/cdplayer.ini
 
 "$rondisk" >"$dir/log" 2>&1 &
@@ -115,6 +117,34 @@ closes Escape
 key Escape
 goes "^CD Info$" || fail "the second Esc did not cancel CD Info"
 genre "Jazz + Funk" "cancelling CD Info stored a genre"
+
+# A door rescan behind each dialog, with another genre in the catalogue so that the
+# display changes: the dialog keeps its focus, Tab and Esc still work, and Esc closes it.
+rescanBehind() {
+  click 94 23                      # E opens the door
+  sed -i "s/^Genre=.*$/Genre=$1\r/" "$ini"
+  click 94 23                      # E closes it; the disc is read again after 4.5 s
+  key $2
+  appears "$3" || fail "$2 did not open $3"
+  sleep 5
+  key Tab Escape
+  goes "$3" || fail "after a rescan behind $3, Esc did not close it"
+}
+rescanBehind Blues "alt+space s s Return" "^CD Info$"
+rescanBehind Soul "alt+space o" "^Settings$"
+rescanBehind Tango alt+question "^About Rondisk$"
+genre Tango "the test did not edit the catalogue"
+
+# Alt+N is Normal; Down goes to Single, then Program, whose empty program plays nothing.
+key alt+n Down Down
+click 122 8                        # play
+grows && fail "the arrows did not reach the Program radio: play played"
+# Settings: Alt+B is Blue, Down goes to Pink, then Green; OK stores it.
+key alt+space o
+appears "^Settings$" || fail "Settings did not open"
+key alt+b Down Down Return
+goes "^Settings$" || fail "Enter did not press OK in Settings"
+grep -q '"Color"="GREEN"' "$dir/registry.reg" || fail "the arrows did not reach Green ($(grep Color "$dir/registry.reg"))"
 
 key alt+o
 ends "Alt+O (Off)"

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/environment.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
@@ -36,9 +37,9 @@ class ManagerEnvironment final : public ScreenEnvironment {
  public:
   ManagerEnvironment() : ScreenEnvironment("qt_wm_tests", "rondisk-wm-run") {}
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) return;
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
+    if (rd::environment().display.empty()) return;
+    rd::setVariable(&rd::Environment::qtPlatform, "xcb");
+    rd::setVariable(&rd::Environment::waylandDisplay, "");
     ScreenEnvironment::SetUp();
   }
 };

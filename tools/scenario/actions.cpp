@@ -12,6 +12,7 @@
 #include "drivelines.h"
 #include "ids.h"
 #include "keys.h"
+#include "platform/base/environment.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/cdaudio.h"
@@ -32,8 +33,6 @@ std::string joinedRest(const Line& line, size_t from) {
   return out;
 }
 
-void setEnv(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
-
 }  // namespace
 
 void Runner::setUpEnvironment() {
@@ -44,12 +43,15 @@ void Runner::setUpEnvironment() {
     _exit(2);
   }
   tempDir_ = pattern;
-  setEnv("RONDISK_WINDIR", tempDir_ + "/windows");
-  setEnv("RONDISK_REGISTRY", tempDir_ + "/registry.reg");
-  setEnv("XDG_RUNTIME_DIR", tempDir_ + "/run");
-  setEnv("XDG_CONFIG_HOME", tempDir_ + "/config");
-  setEnv("XDG_CACHE_HOME", tempDir_ + "/cache");
-  setEnv("XDG_DATA_HOME", tempDir_ + "/data");
+  // The run's own places, for the platform and for the programs the player starts (the
+  // help viewer), which find their files there too.
+  using E = rd::Environment;
+  rd::setVariable(&E::windowsDir, tempDir_ + "/windows");
+  rd::setVariable(&E::registry, tempDir_ + "/registry.reg");
+  rd::setVariable(&E::runtimeDir, tempDir_ + "/run");
+  rd::setVariable(&E::configHome, tempDir_ + "/config");
+  rd::setVariable(&E::cacheHome, tempDir_ + "/cache");
+  rd::setVariable(&E::dataHome, tempDir_ + "/data");
   mkdir((tempDir_ + "/run").c_str(), 0700);
   mkdir((tempDir_ + "/windows").c_str(), 0755);
   rd::paths::reset();

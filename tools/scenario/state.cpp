@@ -114,13 +114,15 @@ State collect(const Context& c) {
 
   HWND list = player ? GetDlgItem(c.player, IDC_TRACKLIST) : nullptr;
   std::string lines;
-  int sel = -1;
+  int sel = -1, top = 0;
   if (view(list)) {
     for (const auto& line : rd::user::lines(list)) lines += (lines.empty() ? "" : "|") + line;
     sel = rd::user::selectedLine(list);
+    top = rd::user::topLine(list);
   }
   s.emplace_back("list", lines);
   s.emplace_back("list.sel", std::to_string(sel));
+  s.emplace_back("list.top", std::to_string(top));
   HWND display = player ? GetDlgItem(c.player, IDC_DISPLAY) : nullptr;
   s.emplace_back("display", windowText(display));
   s.emplace_back("display.color", display ? rgb(rd::user::controlColors(display).text) : "none");
@@ -162,7 +164,7 @@ State collect(const Context& c) {
 State mergeSnapshot(const State& live, const State& snapshot) {
   auto fromWindow = [](const std::string& k) {
     static const std::set<std::string> keys = {"caption", "visible", "minimized", "topmost", "enabled", "list",
-                                               "list.sel", "display", "display.color", "mode", "repeat", "timer"};
+                                               "list.sel", "list.top", "display", "display.color", "mode", "repeat", "timer"};
     return keys.count(k) > 0;
   };
   auto kept = [](const std::string& k) {

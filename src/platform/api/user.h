@@ -323,6 +323,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL FlashWindow(HWND hwnd, BOOL invert);
 
 // Messages.

@@ -1,7 +1,7 @@
 #include "platform/audio/libmessages.h"
 
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -11,13 +11,7 @@ namespace {
 std::mutex mutex;
 std::map<std::string, std::string, std::less<>> last;
 
-bool verbose() {
-  static const bool on = [] {
-    const char* v = std::getenv("RONDISK_LIBLOG");
-    return v && *v && *v != '0';
-  }();
-  return on;
-}
+std::atomic<bool> verbose{false};
 
 std::string trimmed(std::string_view text) {
   std::size_t end = text.size();
@@ -43,8 +37,10 @@ void report(std::string_view library, Level level, std::string_view text) {
     else
       it->second = line;
   }
-  if (verbose()) std::fprintf(stderr, "rondisk: %.*s: %s\n", static_cast<int>(library.size()), library.data(), line.c_str());
+  if (verbose) std::fprintf(stderr, "rondisk: %.*s: %s\n", static_cast<int>(library.size()), library.data(), line.c_str());
 }
+
+void showAll(bool shown) { verbose = shown; }
 
 std::string takeLast(std::string_view library) {
   std::lock_guard lock(mutex);

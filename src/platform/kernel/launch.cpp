@@ -1,11 +1,12 @@
 #include "platform/kernel/launch.h"
 
+#include "platform/base/environment.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -18,8 +19,8 @@ bool executable(const fs::path& p) { return !p.empty() && access(p.c_str(), X_OK
 
 fs::path onPath(const std::string& name) {
   if (name.find('/') != std::string::npos) return executable(name) ? fs::path(name) : fs::path();
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  const std::string& path = rd::environment().path;
+  std::stringstream dirs(path.empty() ? "/usr/bin:/bin" : path);
   for (std::string dir; std::getline(dirs, dir, ':');)
     if (!dir.empty() && executable(fs::path(dir) / name)) return fs::path(dir) / name;
   return {};
@@ -76,8 +77,8 @@ std::string firstInstalled(const std::vector<std::string>& candidates) {
   return {};
 }
 
-fs::path companion(const char* environmentVariable, const char* fileName) {
-  if (const char* v = std::getenv(environmentVariable); v && *v) return fs::path(v);
+fs::path companion(const std::string& variable, const char* fileName) {
+  if (!variable.empty()) return fs::path(variable);
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path(fileName) : self.parent_path() / fileName;

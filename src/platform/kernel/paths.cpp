@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 
+#include "platform/base/environment.h"
 #include "platform/base/tempfiles.h"
 
 namespace fs = std::filesystem;
@@ -18,10 +18,10 @@ namespace {
 std::mutex mutex;
 std::optional<std::string> currentDir;
 
-fs::path envDir(const char* variable, const char* homeFallback) {
-  if (const char* v = std::getenv(variable); v && *v == '/') return fs::path(v);
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / homeFallback;
+fs::path envDir(const std::string& variable, const char* homeFallback) {
+  if (variable.starts_with('/')) return fs::path(variable);
+  const std::string& home = rd::environment().home;
+  return fs::path(home.empty() ? "/tmp" : home) / homeFallback;
 }
 
 // A folder of this user's alone (made when missing): owned by the user, no symbolic link,
@@ -73,18 +73,18 @@ fs::path resolveUnder(fs::path base, std::string_view rest) {
 }  // namespace
 
 fs::path windowsDir() {
-  if (const char* v = std::getenv("RONDISK_WINDIR"); v && *v) return fs::path(v);
-  return envDir("XDG_DATA_HOME", ".local/share") / "rondisk" / "windows";
+  if (const std::string& v = rd::environment().windowsDir; !v.empty()) return fs::path(v);
+  return envDir(rd::environment().dataHome, ".local/share") / "rondisk" / "windows";
 }
 
-fs::path configDir() { return envDir("XDG_CONFIG_HOME", ".config") / "rondisk"; }
+fs::path configDir() { return envDir(rd::environment().configHome, ".config") / "rondisk"; }
 
-fs::path cacheDir() { return envDir("XDG_CACHE_HOME", ".cache") / "rondisk"; }
+fs::path cacheDir() { return envDir(rd::environment().cacheHome, ".cache") / "rondisk"; }
 
 fs::path runtimeDir() {
-  if (const char* v = std::getenv("XDG_RUNTIME_DIR"); v && *v == '/') return fs::path(v);
-  const char* tmp = std::getenv("TMPDIR");
-  fs::path shared = fs::path(tmp && *tmp == '/' ? tmp : "/tmp") / ("rondisk-" + std::to_string(getuid()));
+  if (const std::string& v = rd::environment().runtimeDir; v.starts_with('/')) return fs::path(v);
+  const std::string& tmp = rd::environment().tmpDir;
+  fs::path shared = fs::path(tmp.starts_with('/') ? tmp : "/tmp") / ("rondisk-" + std::to_string(getuid()));
   if (privateDirectory(shared)) return shared;
   // Someone else's, or open to others: a place of the user's own. A home directory may be
   // shared between machines, and the markers are per machine.

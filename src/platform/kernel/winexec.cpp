@@ -3,12 +3,12 @@
 // the mixers and the desktops' sound settings.
 #include <strings.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/api/kernel.h"
+#include "platform/base/environment.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/launch.h"
 #include "platform/kernel/paths.h"
@@ -51,7 +51,7 @@ const std::vector<std::vector<std::string>> kVolumeControls = {
 };
 
 std::vector<std::string> volumeControl() {
-  if (const char* v = std::getenv("RONDISK_VOLUME"); v && *v) return words(v);
+  if (const std::string& v = rd::environment().volume; !v.empty()) return words(v);
   for (const auto& control : kVolumeControls)
     if (!rd::launch::firstInstalled({control.front()}).empty()) return control;
   return {};

@@ -115,36 +115,27 @@ MCIERROR Device::status(Instance& inst, DWORD item, std::optional<DWORD> track, 
     answer.value = v;
     answer.text = answer.reply = std::to_string(v);
   };
-  const char* faultName = nullptr;
-  switch (item) {
-    case MCI_STATUS_MEDIA_PRESENT:
-      faultName = "media-present";
-      break;
-    case MCI_CDA_STATUS_TYPE_TRACK:
-      faultName = "track-type";
-      break;
-    case MCI_STATUS_NUMBER_OF_TRACKS:
-      faultName = "number-of-tracks";
-      break;
-    case MCI_STATUS_POSITION:
-      faultName = "position";
-      break;
-    case MCI_STATUS_LENGTH:
-      faultName = "length";
-      break;
-    case MCI_STATUS_MODE:
-    case MCI_STATUS_TIME_FORMAT:
-    case MCI_STATUS_READY:
-    case MCI_STATUS_CURRENT_TRACK:
-      break;
-    default:
-      return MCIERR_UNSUPPORTED_FUNCTION;
-  }
-  if (faultName)
-    if (MCIERROR e = fault(faultName)) return e;
+  // The items that read the disc: the injected fault first (when the item has one),
+  // then the table of contents, then the track asked about when the item takes one.
+  enum class TrackUse { Ignored, Optional, Required };
+  std::optional<TableOfContents> toc;
+  const Track* t = nullptr;
+  auto readDisc = [&](const char* faultName, TrackUse use) -> MCIERROR {
+    if (faultName)
+      if (MCIERROR e = fault(faultName)) return e;
+    toc = drive_->tableOfContents();
+    if (!toc) return MCIERR_HARDWARE;
+    if (use == TrackUse::Required && !track) return MCIERR_MISSING_PARAMETER;
+    if (use != TrackUse::Ignored && track) {
+      t = toc->track(static_cast<int>(*track));
+      if (!t) return MCIERR_OUTOFRANGE;
+    }
+    return 0;
+  };
 
   switch (item) {
     case MCI_STATUS_MEDIA_PRESENT:
+      if (MCIERROR e = fault("media-present")) return e;
       yesNo(drive_->mediaPresent());
       return 0;
     case MCI_STATUS_READY:
@@ -168,31 +159,22 @@ MCIERROR Device::status(Instance& inst, DWORD item, std::optional<DWORD> track, 
       answer.text = mode == MCI_MODE_NOT_READY ? "not-ready" : name;
       return 0;
     }
-    default:
-      break;
-  }
-
-  // Everything else reads the disc.
-  auto toc = drive_->tableOfContents();
-  if (!toc) return MCIERR_HARDWARE;
-  if (item == MCI_CDA_STATUS_TYPE_TRACK && !track) return MCIERR_MISSING_PARAMETER;
-  const Track* t = nullptr;
-  if (track && item != MCI_STATUS_NUMBER_OF_TRACKS && item != MCI_STATUS_CURRENT_TRACK) {
-    t = toc->track(static_cast<int>(*track));
-    if (!t) return MCIERR_OUTOFRANGE;
-  }
-  switch (item) {
-    case MCI_CDA_STATUS_TYPE_TRACK:
+    case MCI_CDA_STATUS_TYPE_TRACK: {
+      if (MCIERROR e = readDisc("track-type", TrackUse::Required)) return e;
       answer.value = t->audio ? MCI_CDA_TRACK_AUDIO : MCI_CDA_TRACK_OTHER;
       answer.text = answer.reply = t->audio ? "audio" : "other";
       return 0;
+    }
     case MCI_STATUS_NUMBER_OF_TRACKS:
+      if (MCIERROR e = readDisc("number-of-tracks", TrackUse::Ignored)) return e;
       number(static_cast<DWORD>(toc->count()));
       return 0;
     case MCI_STATUS_CURRENT_TRACK:
+      if (MCIERROR e = readDisc(nullptr, TrackUse::Ignored)) return e;
       number(static_cast<DWORD>(toc->trackAt(drive_->position())));
       return 0;
     case MCI_STATUS_POSITION: {
+      if (MCIERROR e = readDisc("position", TrackUse::Optional)) return e;
       Frame at = t ? t->start : start ? toc->firstFrame() : drive_->position();
       DWORD v = encodePosition(inst.format, at, *toc);
       answer.value = v;
@@ -201,6 +183,7 @@ MCIERROR Device::status(Instance& inst, DWORD item, std::optional<DWORD> track, 
       return 0;
     }
     case MCI_STATUS_LENGTH: {
+      if (MCIERROR e = readDisc("length", TrackUse::Optional)) return e;
       Frame frames = t ? toc->trackEnd(t->number) - t->start : toc->leadOut - toc->firstFrame();
       DWORD v = encodeLength(inst.format, frames);
       TimeFormat shown = inst.format == TimeFormat::Milliseconds ? inst.format : TimeFormat::Msf;

@@ -1,5 +1,6 @@
 #include "platform/registry/file.h"
 
+#include "platform/base/environment.h"
 #include "platform/base/tempfiles.h"
 #include "platform/kernel/paths.h"
 
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -47,7 +47,7 @@ fs::path target(const fs::path& path) {
 }  // namespace
 
 fs::path registryFile() {
-  if (const char* v = std::getenv("RONDISK_REGISTRY"); v && *v) return fs::path(v);
+  if (const std::string& v = rd::environment().registry; !v.empty()) return fs::path(v);
   return rd::paths::configDir() / "registry.reg";
 }
 

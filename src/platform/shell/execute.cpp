@@ -9,6 +9,7 @@
 #include "platform/api/kernel.h"
 #include "platform/api/shell.h"
 #include "platform/api/user.h"
+#include "platform/base/environment.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/launch.h"
 #include "platform/kernel/paths.h"
@@ -25,7 +26,7 @@ bool hasExtension(const std::string& name, const char* ext) {
 }
 
 bool openHelpFile(const std::filesystem::path& file) {
-  auto viewer = rd::launch::companion("RONDISK_HELPVIEWER", "rondisk-helpviewer");
+  auto viewer = rd::launch::companion(rd::environment().helpViewer, "rondisk-helpviewer");
   return rd::launch::start({viewer.string(), file.string()});
 }
 

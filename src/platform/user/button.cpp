@@ -23,30 +23,6 @@ std::unique_ptr<ControlState> makeState(const CreateArgs&) { return std::make_un
 
 bool isAutoRadio(const Window& w) { return w.builtin == &kButtonClass && w.buttonType() == BS_AUTORADIOBUTTON; }
 
-// The group of a control: from the nearest control at or before it with WS_GROUP (or the
-// first control) to the control before the next WS_GROUP.
-std::vector<HWND> groupOf(HWND control) {
-  Window* w = find(control);
-  Window* p = w ? find(w->parent) : nullptr;
-  if (!p) return {control};
-  const auto& kids = p->children;
-  size_t at = 0;
-  while (at < kids.size() && kids[at] != control) ++at;
-  size_t first = at;
-  while (first > 0) {
-    Window* c = find(kids[first]);
-    if (c && (c->style & WS_GROUP)) break;
-    --first;
-  }
-  std::vector<HWND> group;
-  for (size_t i = first; i < kids.size(); ++i) {
-    Window* c = find(kids[i]);
-    if (i > first && c && (c->style & WS_GROUP)) break;
-    group.push_back(kids[i]);
-  }
-  return group;
-}
-
 void setPushed(HWND h, bool pushed) {
   ButtonState* s = stateOf<ButtonState>(h);
   if (!s) return;

@@ -44,17 +44,22 @@ void sendTracedCommand(HWND h, WORD code) {
   sendCommand(h, code);
 }
 
-void select(HWND h, int index) {
-  ComboBoxState* s = stateOf<ComboBoxState>(h);
-  if (!s || !s->list.select(index)) return;
-  tellScreen(h, Change::State);
-  tellScreen(h, Change::Text);
-  invalidate(h, false);
-}
-
 int droppedLines(HWND h) {
   Window* w = find(h);
   return std::max(1, (static_cast<int>(w ? w->client.cy : 0) - comboBoxHeight(h)) / lineHeight(h));
+}
+
+// The entry selected; a dropped list shows it.
+void select(HWND h, int index) {
+  ComboBoxState* s = stateOf<ComboBoxState>(h);
+  if (!s) return;
+  int top = s->list.top();
+  bool moved = s->list.select(index);
+  if (s->dropped) s->list.scrollTo(index, droppedLines(h));
+  if (moved || s->list.top() != top) tellScreen(h, Change::State);
+  if (!moved) return;
+  tellScreen(h, Change::Text);
+  invalidate(h, false);
 }
 
 void setDropped(HWND h, bool dropped) {
@@ -108,7 +113,6 @@ void userSelect(HWND h, int index) {
   ComboBoxState* s = stateOf<ComboBoxState>(h);
   if (!s || index < 0 || index >= s->list.count()) return;
   bool changedSel = s->list.selection() != index;
-  if (s->dropped) s->list.scrollTo(index, droppedLines(h));
   select(h, index);
   if (changedSel) sendTracedCommand(h, CBN_SELCHANGE);
 }

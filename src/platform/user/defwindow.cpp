@@ -4,6 +4,7 @@
 
 #include "platform/api/gdi.h"
 #include "platform/user/internal.h"
+#include "platform/user/recorder.h"
 
 namespace rd::user {
 namespace {
@@ -45,6 +46,7 @@ LRESULT systemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
 using namespace rd::user;
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  recorder::note(recorder::Way::DefWindow, hwnd, msg, wParam, lParam);
   Window* w = find(hwnd);
   if (!w) return 0;
   if (isCtlColorMessage(msg)) return defaultColors(reinterpret_cast<HDC>(wParam), msg);

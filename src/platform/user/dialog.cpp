@@ -1,9 +1,11 @@
 // Dialogs: creation from a template, the default dialog procedure, the dialog keyboard.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/letters.h"
 #include "platform/base/trace.h"
 #include "platform/user/internal.h"
+#include "platform/user/recorder.h"
 
 namespace rd::user {
 namespace {
@@ -92,6 +94,17 @@ bool handleMnemonic(HWND dialog, char key) {
   return false;
 }
 
+// An arrow key: the focus goes to the next or previous control of the group; an
+// automatic radio button it lands on is checked as a click checks it, with BN_CLICKED.
+void moveInGroup(HWND dialog, HWND from, bool back) {
+  HWND to = GetNextDlgGroupItem(dialog, from, back ? TRUE : FALSE);
+  Window* w = find(to);
+  if (!w || to == from) return;
+  bool autoRadio = (dialogCodeOf(to) & DLGC_RADIOBUTTON) && w->buttonType() == BS_AUTORADIOBUTTON;
+  focusControl(to);
+  if (autoRadio && GetFocus() == to && SendMessageA(to, BM_GETCHECK, 0, 0) != BST_CHECKED) clickButton(to);
+}
+
 bool handleKey(HWND dialog, const MSG& msg) {
   LRESULT code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
   switch (msg.wParam) {
@@ -116,6 +129,14 @@ bool handleKey(HWND dialog, const MSG& msg) {
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
       return true;
     }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return false;
+      moveInGroup(dialog, msg.hwnd, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
+      return true;
+    }
     case VK_ESCAPE: {
       if (code & DLGC_WANTALLKEYS) return false;
       HWND control = GetDlgItem(dialog, IDCANCEL);
@@ -136,6 +157,24 @@ HWND firstTabStop(HWND dialog) {
   for (HWND c : d->children)
     if (Window* w = find(c); w && (w->style & WS_TABSTOP) && usable(c)) return c;
   return nullptr;
+}
+
+std::vector<HWND> groupOf(HWND control) {
+  Window* w = find(control);
+  Window* p = w ? find(w->parent) : nullptr;
+  if (!p) return {control};
+  const auto& kids = p->children;
+  auto at = std::find(kids.begin(), kids.end(), control);
+  if (at == kids.end()) return {control};
+  auto startsGroup = [](HWND h) {
+    Window* c = find(h);
+    return c && (c->style & WS_GROUP);
+  };
+  auto first = at;
+  while (first != kids.begin() && !startsGroup(*first)) --first;
+  auto last = first + 1;
+  while (last != kids.end() && !startsGroup(*last)) ++last;
+  return std::vector<HWND>(first, last);
 }
 
 void focusControl(HWND control) {
@@ -271,6 +310,7 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == WM_INITDIALOG) return FALSE;
   }
+  recorder::note(recorder::Way::DefDialog, hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CLOSE:
       PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -356,6 +396,22 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     HWND h = kids[static_cast<size_t>(i)];
     Window* w = find(h);
     if (w && (w->style & WS_TABSTOP) && usable(h)) return h;
+  }
+  return control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = find(dialog);
+  if (!d || d->children.empty()) return nullptr;
+  // Without a control of the dialog to start from, the search starts at an end.
+  const auto& kids = d->children;
+  if (std::find(kids.begin(), kids.end(), control) == kids.end()) control = previous ? kids.back() : kids.front();
+  std::vector<HWND> group = groupOf(control);
+  int n = static_cast<int>(group.size());
+  int at = static_cast<int>(std::find(group.begin(), group.end(), control) - group.begin());
+  for (int step = 1; step < n; ++step) {
+    HWND h = group[static_cast<size_t>(((at + (previous ? -step : step)) % n + n) % n)];
+    if (usable(h)) return h;
   }
   return control;
 }

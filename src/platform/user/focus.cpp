@@ -1,9 +1,18 @@
-// The keyboard focus: one window of the thread.
+// The keyboard focus: one window of the thread. A window takes it only while it and every
+// window it lies in are enabled: a window whose top-level window a modal dialog disabled
+// gets none, whichever path asks (the program, activation, the dialog keyboard, a click),
+// and the focus stays where it was.
 #include "platform/user/internal.h"
 
 namespace {
 HWND focusWindow = nullptr;
+
+bool canTakeFocus(const rd::user::Window* w) {
+  for (; w; w = w->isChild() ? rd::user::find(w->parent) : nullptr)
+    if (!w->enabled()) return false;
+  return true;
 }
+}  // namespace
 
 HWND GetFocus() { return rd::user::find(focusWindow) ? focusWindow : nullptr; }
 
@@ -13,8 +22,7 @@ HWND SetFocus(HWND hwnd) {
   if (hwnd && !find(hwnd)) return nullptr;
   if (hwnd == old) return old;
   if (hwnd) {
-    Window* w = find(hwnd);
-    if (!w->enabled()) return nullptr;
+    if (!canTakeFocus(find(hwnd))) return nullptr;
     HWND top = topLevelOf(hwnd);
     if (Window* t = find(top)) t->lastFocus = hwnd;
   }

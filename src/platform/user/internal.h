@@ -132,12 +132,15 @@ void storeText(Window& w, std::string text);
 // Hooks (hooks.cpp): the CBT hook at window creation.
 void callCreateHooks(HWND hwnd, CREATESTRUCTA& cs);
 
-// Dialogs (dialog.cpp): whether a window is one, the keyboard's first stop, the focus as
-// the dialog keyboard sets it (an edit's whole text selected), the dialog's window longs
-// (DWLP_*; nothing for another index or window), the EndDialog result once it has ended,
-// and the base units of its font.
+// Dialogs (dialog.cpp): whether a window is one, the keyboard's first stop, a control's
+// group (from the nearest control at or before it with WS_GROUP, or the first control,
+// to the control before the next WS_GROUP), the focus as the dialog keyboard sets it (an
+// edit's whole text selected), the dialog's window longs (DWLP_*; nothing for another
+// index or window), the EndDialog result once it has ended, and the base units of its
+// font.
 bool isDialog(const Window& w);
 HWND firstTabStop(HWND dialog);
+std::vector<HWND> groupOf(HWND control);
 void focusControl(HWND control);
 std::optional<LONG_PTR> dialogLong(HWND dialog, int index);
 bool setDialogLong(HWND dialog, int index, LONG_PTR value);

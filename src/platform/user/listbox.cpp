@@ -25,11 +25,14 @@ void changed(HWND h) {
   invalidate(h, false);
 }
 
+// The line selected and scrolled into view, also when it was selected already.
 void select(HWND h, int line) {
   ListBoxState* s = stateOf<ListBoxState>(h);
-  if (!s || !s->list.select(line)) return;
+  if (!s) return;
+  int top = s->list.top();
+  bool moved = s->list.select(line);
   s->list.scrollTo(line, visibleLines(h));
-  changed(h);
+  if (moved || s->list.top() != top) changed(h);
 }
 
 void selChange(HWND h) {

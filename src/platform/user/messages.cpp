@@ -7,6 +7,7 @@
 #include "platform/base/mainthread.h"
 #include "platform/user/internal.h"
 #include "platform/user/queue.h"
+#include "platform/user/recorder.h"
 #include "platform/user/window.h"
 
 namespace rd::user {
@@ -135,13 +136,25 @@ void waitForMessages() {
 
 using namespace rd::user;
 
-LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// A message to the window's procedure, sent or dispatched.
+LRESULT deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find(hwnd);
   if (!w || !w->proc) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return w->proc(hwnd, msg, wParam, lParam);
+}
+
+void noteTaken(const MSG& m) { recorder::note(recorder::Way::Posted, m.hwnd, m.message, m.wParam, m.lParam); }
+
+}  // namespace
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  recorder::note(recorder::Way::Sent, hwnd, msg, wParam, lParam);
+  return deliver(hwnd, msg, wParam, lParam);
 }
 
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -167,6 +180,7 @@ void PostQuitMessage(int exitCode) {
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   MSG m{};
   while (!nextMessage(m, hwnd, first, last, true)) waitForMessages();
+  noteTaken(m);
   if (msg) *msg = m;
   return m.message == WM_QUIT ? FALSE : TRUE;
 }
@@ -174,6 +188,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   MSG m{};
   if (!nextMessage(m, hwnd, first, last, (remove & PM_REMOVE) != 0)) return FALSE;
+  if (remove & PM_REMOVE) noteTaken(m);
   if (msg) *msg = m;
   return TRUE;
 }
@@ -193,7 +208,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
     return 0;
   }
-  LRESULT r = SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  LRESULT r = deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   // A window procedure that leaves its update region alone would be painted forever.
   if (msg->message == WM_PAINT)
     if (Window* w = find(msg->hwnd)) w->needsPaint = false;

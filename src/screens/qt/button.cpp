@@ -46,6 +46,58 @@ class GroupBoxView final : public QWidget {
   QString title_;
 };
 
+// A push button; with a picture (BS_BITMAP) it draws the picture itself, centred inside
+// the bevel and clipped to it, so that a picture as high as the button leaves its edges
+// whole; pushed in, the picture moves as Windows moves it.
+class PushButton final : public QPushButton {
+ public:
+  // The picture (none: the text), greyed when the button is disabled.
+  void setPicture(const QImage& picture, bool enabled) {
+    if (picture == picture_ && enabled == enabled_) return;
+    picture_ = picture;
+    enabled_ = enabled;
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    shown_ = enabled || pixmap.isNull() ? pixmap : QIcon(pixmap).pixmap(pixmap.size(), QIcon::Disabled);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (shown_.isNull()) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+    // The bevel is two pixels; a default button's black line one more.
+    int edge = (option.features & QStyleOptionButton::DefaultButton) ? 3 : 2;
+    QRect inside = rect().adjusted(edge, edge, -edge, -edge);
+    QSize size = shown_.deviceIndependentSize().toSize();
+    QPoint at = inside.topLeft() + QPoint((inside.width() - size.width()) / 2, (inside.height() - size.height()) / 2);
+    if (isDown())
+      at += QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                   style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    p.setClipRect(inside);
+    p.drawPixmap(at, shown_);
+    p.setClipping(false);
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+      p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+  }
+
+ private:
+  QImage picture_;
+  bool enabled_ = true;
+  QPixmap shown_;
+};
+
 class ButtonHost final : public ControlHost {
  public:
   ButtonHost(const rd::user::Window& w, QWidget* parent) : ControlHost(w.handle, parent), type_(w.buttonType()) {
@@ -59,7 +111,7 @@ class ButtonHost final : public ControlHost {
       radio->setAutoExclusive(false);  // the platform unchecks the others of the group
       button_ = radio;
     } else if (isPush(type_)) {
-      push_ = new QPushButton;
+      push_ = new PushButton;
       button_ = push_;
     } else {
       check_ = new QCheckBox;
@@ -100,9 +152,11 @@ class ButtonHost final : public ControlHost {
       return;
     }
     QImage picture = (w.style & BS_BITMAP) ? bitmapImage(rd::user::buttonImage(w.handle)) : QImage();
+    if (push_) push_->setPicture(picture, platformEnabled());
     if (!picture.isNull()) {
       if (button_->text() != QString()) button_->setText(QString());
-      if (picture != shown_) {
+      // A push button draws its picture itself; the other kinds show it as their icon.
+      if (!push_ && picture != shown_) {
         shown_ = picture;
         button_->setIcon(QIcon(QPixmap::fromImage(picture)));
         button_->setIconSize(picture.size());
@@ -135,7 +189,7 @@ class ButtonHost final : public ControlHost {
  private:
   DWORD type_;
   QAbstractButton* button_ = nullptr;
-  QPushButton* push_ = nullptr;
+  PushButton* push_ = nullptr;
   QCheckBox* check_ = nullptr;
   GroupBoxView* group_ = nullptr;
   QImage shown_;

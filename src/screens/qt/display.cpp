@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QStringList>
-#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -22,22 +21,19 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/environment.h"
+
 namespace rd::qt {
 namespace {
 
 constexpr std::chrono::seconds kLimit{4};
 constexpr const char* kInstead = "start it from a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen";
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 // The platform names the installed Qt plugins answer to.
-std::set<std::string> platformsQtHas() {
+std::set<std::string> platformsQtHas(const rd::Environment& env) {
   QStringList folders;
   for (const QString& path : QCoreApplication::libraryPaths()) folders << path + QStringLiteral("/platforms");
-  QString extra = QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH"));
+  QString extra = QString::fromLocal8Bit(env.qtPluginPath.c_str());
   if (!extra.isEmpty()) folders << extra;
   std::set<std::string> names;
   for (const QString& folder : folders) {
@@ -51,9 +47,9 @@ std::set<std::string> platformsQtHas() {
 
 // The platforms Qt tries, in its order: those of QT_QPA_PLATFORM ("a;b", each perhaps
 // "name:options"), else Wayland in a Wayland session, then X.
-std::vector<std::string> platformsToTry() {
+std::vector<std::string> platformsToTry(const rd::Environment& env) {
   std::vector<std::string> out;
-  std::string list = env("QT_QPA_PLATFORM");
+  const std::string& list = env.qtPlatform;
   if (!list.empty()) {
     std::size_t at = 0;
     while (at <= list.size()) {
@@ -65,31 +61,31 @@ std::vector<std::string> platformsToTry() {
     }
     return out;
   }
-  if (!env("WAYLAND_DISPLAY").empty() || env("XDG_SESSION_TYPE") == "wayland") out.push_back("wayland");
+  if (!env.waylandDisplay.empty() || env.sessionType == "wayland") out.push_back("wayland");
   out.push_back("xcb");
   return out;
 }
 
-std::string waylandSocket() {
-  std::string name = env("WAYLAND_DISPLAY");
+std::string waylandSocket(const rd::Environment& env) {
+  std::string name = env.waylandDisplay;
   if (name.empty()) name = "wayland-0";
   if (name.front() == '/') return name;
-  std::string runtime = env("XDG_RUNTIME_DIR");
+  const std::string& runtime = env.runtimeDir;
   return runtime.empty() ? std::string() : runtime + "/" + name;
 }
 
 // Why `platform` cannot start, or empty when it can.
-std::string whyNot(const std::string& platform, const std::set<std::string>& has) {
+std::string whyNot(const std::string& platform, const std::set<std::string>& has, const rd::Environment& env) {
   std::string lower = platform;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (!has.count(lower)) return "Qt has no platform \"" + platform + "\"";
   std::string why;
   if (lower == "xcb") {
-    std::string display = env("DISPLAY");
+    const std::string& display = env.display;
     if (display.empty()) return "DISPLAY is not set";
     if (!xDisplayAnswers(display, kLimit, why)) return "the X display " + display + " " + why;
   } else if (lower.rfind("wayland", 0) == 0) {
-    std::string socket = waylandSocket();
+    std::string socket = waylandSocket(env);
     if (socket.empty()) return "XDG_RUNTIME_DIR is not set, so the Wayland display cannot be found";
     if (!waylandAnswers(socket, kLimit, why)) return "the Wayland display " + socket + " " + why;
   }
@@ -160,16 +156,17 @@ bool waylandAnswers(const std::string& socketPath, std::chrono::milliseconds lim
 }
 
 std::string displayProblem() {
-  std::set<std::string> has = platformsQtHas();
-  std::vector<std::string> tried = platformsToTry();
+  const rd::Environment& env = rd::environment();
+  std::set<std::string> has = platformsQtHas(env);
+  std::vector<std::string> tried = platformsToTry(env);
   std::string reasons;
   for (const std::string& platform : tried) {
-    std::string why = whyNot(platform, has);
+    std::string why = whyNot(platform, has, env);
     if (why.empty()) return {};
     reasons += (reasons.empty() ? "" : "; ") + why;
   }
-  if (!env("QT_QPA_PLATFORM").empty() && reasons.find("Qt has no platform") != std::string::npos)
-    return "QT_QPA_PLATFORM=" + env("QT_QPA_PLATFORM") + " cannot start: " + reasons + " (it has " + join(has) +
+  if (!env.qtPlatform.empty() && reasons.find("Qt has no platform") != std::string::npos)
+    return "QT_QPA_PLATFORM=" + env.qtPlatform + " cannot start: " + reasons + " (it has " + join(has) +
            "); unset it to use the desktop, or use QT_QPA_PLATFORM=offscreen";
   return "no display to show the player on: " + reasons + "; " + kInstead;
 }

@@ -23,6 +23,8 @@ class LineView final : public QAbstractScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
+    // The user's scrolling is the view's own from then on.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { wanted_ = -1; });
   }
 
   void setContent(const QStringList& lines, int sel, int lineHeight, bool scrollBar) {
@@ -34,7 +36,12 @@ class LineView final : public QAbstractScrollArea {
     if (relayout) updateRange();
     viewport()->update();
   }
-  void setTop(int top) { verticalScrollBar()->setValue(top); }
+  // The platform's first line shown; kept until the user scrolls, since a range set
+  // before the view has its size would cut it.
+  void setTop(int top) {
+    wanted_ = top;
+    verticalScrollBar()->setValue(top);
+  }
   int top() const { return verticalScrollBar()->value(); }
 
  protected:
@@ -72,11 +79,13 @@ class LineView final : public QAbstractScrollArea {
     verticalScrollBar()->setPageStep(visible);
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(lines_.size()) - visible));
+    if (wanted_ >= 0) verticalScrollBar()->setValue(wanted_);
   }
 
   QStringList lines_;
   int sel_ = -1;
   int lineHeight_ = 13;
+  int wanted_ = -1;
 };
 
 class ListHost final : public ControlHost {

@@ -2,6 +2,7 @@
 // Qt types, so that the process start can include it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,15 +14,8 @@ namespace rd::qt {
 // reason in `problem`, where no desktop session is there to show windows in.
 std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* problem);
 
-// The player's buttons (the program's control ids) that the desktop's media controls
-// press; until the process start names them, the media controls press nothing.
-struct MediaButtons {
-  int play = 0;
-  int stop = 0;
-  int next = 0;
-  int previous = 0;
-  int off = 0;
-};
-void setMediaButtons(const MediaButtons& buttons);
+// Called at each wait once the widgets show what changed, before Qt's events run: what
+// stands above the screen (the media controls) looks at the player then. Empty: nothing.
+void setWaitListener(std::function<void()> listener);
 
 }  // namespace rd::qt

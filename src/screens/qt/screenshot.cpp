@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/environment.h"
 #include "screens/qt/colors.h"
 #include "screens/qt/pictures.h"
 #include "screens/qt/qtview.h"
@@ -145,11 +146,10 @@ QImage grabDesktop() {
 }
 
 void startScreenshotTimer() {
-  const char* file = std::getenv("RONDISK_SCREENSHOT");
-  if (!file || !*file) return;
-  const char* delay = std::getenv("RONDISK_SCREENSHOT_DELAY");
-  int ms = delay && *delay ? std::atoi(delay) : 3000;
-  QString path = QString::fromLocal8Bit(file);
+  const rd::Environment& env = rd::environment();
+  if (env.screenshot.empty()) return;
+  int ms = env.screenshotDelay.empty() ? 3000 : std::atoi(env.screenshotDelay.c_str());
+  QString path = QString::fromLocal8Bit(env.screenshot.c_str());
   QTimer::singleShot(std::max(0, ms), qApp, [path] {
     QImage picture = grabDesktop();
     if (!picture.isNull() && picture.save(path, "PNG"))

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 #include "screens/qt/accessible.h"
 #include "screens/qt/colors.h"
@@ -19,17 +20,14 @@
 namespace rd::qt {
 namespace {
 
-bool has(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
+// Qt reads its variables itself, from the process's environment: what is set for it goes
+// there too (rd::setVariable).
 void ensureRuntimeDirectory() {
-  if (has("XDG_RUNTIME_DIR")) return;
+  if (!rd::environment().runtimeDir.empty()) return;
   // The platform's own place for the instance marker when the session names none: the
   // same for every copy of the program, or the one-copy rule would not hold.
   std::string dir = rd::paths::runtimeDir().string();
-  if (!dir.empty()) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  if (!dir.empty()) rd::setVariable(&rd::Environment::runtimeDir, dir);
 }
 
 }  // namespace
@@ -41,17 +39,18 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   };
   std::unique_ptr<QApplication> app;
   if (!QCoreApplication::instance()) {
-    if (!has("QT_QPA_PLATFORM")) {
+    const rd::Environment& env = rd::environment();
+    if (env.qtPlatform.empty()) {
       // The platform places its windows, keeps the player on top and holds modal dialogs
       // over their owners, which Wayland lets no client do: Qt's X11 platform, on
       // XWayland in a Wayland session.
-      if (has("WAYLAND_DISPLAY") && !has("DISPLAY"))
+      if (!env.waylandDisplay.empty() && env.display.empty())
         return fail("it needs X11 or XWayland, and this Wayland session has no X display (DISPLAY is not set)");
-      if (!has("DISPLAY"))
+      if (env.display.empty())
         return fail(
             "no desktop session to show the player in (DISPLAY is not set): it needs X11 or XWayland; start it from a "
             "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      rd::setVariable(&rd::Environment::qtPlatform, "xcb");
     }
     ensureRuntimeDirectory();
     // Qt would abort on a platform it has not, or a display that does not answer.

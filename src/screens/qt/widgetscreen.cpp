@@ -10,7 +10,7 @@
 #include "screens/qt/fonts.h"
 #include "screens/qt/inputfilter.h"
 #include "screens/qt/menus.h"
-#include "screens/qt/mpris/mpris.h"
+#include "screens/qt/qtscreen.h"
 #include "screens/qt/tray.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
@@ -20,6 +20,7 @@ namespace rd::qt {
 namespace {
 
 WidgetScreen* instance = nullptr;
+std::function<void()> waitListener;
 
 constexpr unsigned bit(Change what) { return 1u << static_cast<unsigned>(what); }
 constexpr unsigned kRepaint = bit(Change::Created) | bit(Change::Invalidated) | bit(Change::Enabled);
@@ -45,8 +46,7 @@ WidgetScreen::WidgetScreen(std::unique_ptr<QApplication> app)
       waker_(std::make_unique<Waker>(&wakePending_)),
       input_(std::make_unique<InputFilter>()),
       tray_(std::make_unique<TrayIcons>()),
-      menus_(std::make_unique<PopupMenus>()),
-      mpris_(std::make_unique<Mpris>()) {
+      menus_(std::make_unique<PopupMenus>()) {
   instance = this;
   deadline_.setSingleShot(true);
   deadline_.setTimerType(Qt::PreciseTimer);
@@ -55,7 +55,6 @@ WidgetScreen::WidgetScreen(std::unique_ptr<QApplication> app)
 
 WidgetScreen::~WidgetScreen() {
   qApp->removeEventFilter(input_.get());
-  mpris_.reset();
   menus_.reset();
   tray_.reset();
   for (auto& [h, c] : controls_) delete c.data();
@@ -69,6 +68,8 @@ WidgetScreen::~WidgetScreen() {
 }
 
 WidgetScreen* WidgetScreen::current() { return instance; }
+
+void setWaitListener(std::function<void()> listener) { waitListener = std::move(listener); }
 
 void WidgetScreen::changed(HWND window, Change what) {
   if (what == Change::Destroyed) {
@@ -292,7 +293,7 @@ void WidgetScreen::syncFocus() {
 
 void WidgetScreen::wait(std::optional<Millis> deadline) {
   flush();
-  mpris_->update();
+  if (waitListener) waitListener();
   long long ms = -1;
   // A manual clock moves only when a test says so: there is nothing to wait for.
   if (deadline && !rd::clock().isManual()) ms = std::max<long long>(0, *deadline - rd::clock().now());

@@ -23,7 +23,6 @@ namespace rd::qt {
 class InputFilter;
 class TrayIcons;
 class PopupMenus;
-class Mpris;
 
 class WidgetScreen final : public rd::Screen {
  public:
@@ -84,7 +83,6 @@ class WidgetScreen final : public rd::Screen {
   std::unique_ptr<InputFilter> input_;
   std::unique_ptr<TrayIcons> tray_;
   std::unique_ptr<PopupMenus> menus_;
-  std::unique_ptr<Mpris> mpris_;
   std::map<HWND, QPointer<TopWindow>> tops_;
   std::map<HWND, QPointer<ControlHost>> controls_;
   std::map<HWND, unsigned> dirty_;

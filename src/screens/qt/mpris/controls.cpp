@@ -4,7 +4,7 @@
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
-#include "screens/qt/qtscreen.h"
+#include "screens/qt/mpris/mediacontrols.h"
 
 namespace rd::qt {
 namespace {

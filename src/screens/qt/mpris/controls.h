@@ -5,6 +5,11 @@
 
 namespace rd::qt {
 
+struct MediaButtons;
+
+// Until the media controls are made, and after, they press nothing.
+void setMediaButtons(const MediaButtons& buttons);
+
 // Each false when there is no player window yet or its window is disabled (a dialog runs).
 bool clickPlay();
 bool clickStop();

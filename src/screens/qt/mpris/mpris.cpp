@@ -136,6 +136,8 @@ QVariantMap playerProperties(const PlayerState& s) {
 
 class MprisObject final : public QDBusVirtualObject {
  public:
+  explicit MprisObject(const DiscEntries& entries) : entries_(entries) {}
+
   QString introspect(const QString&) const override { return QString::fromLatin1(kIntrospection); }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
@@ -162,17 +164,16 @@ class MprisObject final : public QDBusVirtualObject {
     // Clicks the player refuses (a dialog runs over it) do nothing, as the button would.
     if (member == "Play") clickPlay();
     else if (member == "Pause" || member == "Stop") clickStop();
-    else if (member == "PlayPause") readPlayerState().status == "Playing" ? clickStop() : clickPlay();
+    else if (member == "PlayPause") state().status == "Playing" ? clickStop() : clickPlay();
     else if (member == "Next") clickNext();
     else if (member == "Previous") clickPrevious();
     else if (member != "Seek" && member != "SetPosition" && member != "OpenUri") return unknown(message, connection);
     return connection.send(message.createReply());
   }
 
-  // What changed since the last look, as PropertiesChanged.
   // What changed since the last announcement.
   QVariantMap changes() const {
-    QVariantMap now = changingProperties(readPlayerState());
+    QVariantMap now = changingProperties(state());
     QVariantMap changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it)
       if (!last_.contains(it.key()) || last_.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
@@ -189,10 +190,12 @@ class MprisObject final : public QDBusVirtualObject {
   }
 
  private:
+  PlayerState state() const { return readPlayerState(entries_); }
+
   bool properties(const QDBusMessage& message, const QDBusConnection& connection) {
     const QList<QVariant> args = message.arguments();
     QString which = args.value(0).toString();
-    QVariantMap all = which == kRoot ? rootProperties() : which == kPlayer ? playerProperties(readPlayerState()) : QVariantMap{};
+    QVariantMap all = which == kRoot ? rootProperties() : which == kPlayer ? playerProperties(state()) : QVariantMap{};
     if (message.member() == "GetAll") return connection.send(message.createReply(QVariant(all)));
     if (message.member() == "Get") {
       QString name = args.value(1).toString();
@@ -212,10 +215,11 @@ class MprisObject final : public QDBusVirtualObject {
                                                     QStringLiteral("no method ") + message.member()));
   }
 
+  const DiscEntries& entries_;
   QVariantMap last_;
 };
 
-Mpris::Mpris() {
+Mpris::Mpris(DiscEntries entries) : entries_(std::move(entries)) {
   nextLook_.setSingleShot(true);
   QObject::connect(&nextLook_, &QTimer::timeout, [this] { look(); });
 }
@@ -233,7 +237,7 @@ void Mpris::update() {
     tried_ = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    auto object = std::make_unique<MprisObject>();
+    auto object = std::make_unique<MprisObject>(entries_);
     if (!bus.registerVirtualObject(kPath, object.get(), QDBusConnection::SingleNode)) return;
     if (!bus.registerService(kService)) {
       bus.unregisterObject(kPath);

@@ -8,13 +8,15 @@
 #include <QTimer>
 #include <memory>
 
+#include "screens/qt/mpris/mediacontrols.h"
+
 namespace rd::qt {
 
 class MprisObject;
 
 class Mpris {
  public:
-  Mpris();
+  explicit Mpris(DiscEntries entries);
   ~Mpris();
   Mpris(const Mpris&) = delete;
   Mpris& operator=(const Mpris&) = delete;
@@ -28,6 +30,7 @@ class Mpris {
   static constexpr int kLookMillis = 200;
   void look();
 
+  DiscEntries entries_;
   bool tried_ = false;
   std::unique_ptr<MprisObject> object_;
   QElapsedTimer sinceLook_;

@@ -1,10 +1,12 @@
-// The player as the desktop's media controls show it, read from the cdaudio device and the
-// disc catalogue without a command to either: the playback status, the track, and the
-// disc's title and artist as CD Info filed them.
+// The player as the desktop's media controls show it, read from the cdaudio device without
+// a command and from the disc's catalogue entry as the process start finds it: the
+// playback status, the track, and the disc's title and artist as CD Info filed them.
 #pragma once
 
 #include <QString>
 #include <QVariantMap>
+
+#include "screens/qt/mpris/mediacontrols.h"
 
 namespace rd::qt {
 
@@ -18,10 +20,6 @@ struct PlayerState {
   qlonglong position = 0;  // microseconds into the track
 };
 
-PlayerState readPlayerState();
-
-// The catalogue's name of a disc: its identity read as the player reads a number, in
-// upper-case hexadecimal.
-QString catalogueSection(const std::string& identity);
+PlayerState readPlayerState(const DiscEntries& entries);
 
 }  // namespace rd::qt

@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "platform/api/mci.h"
-#include "platform/audio/choice/choice.h"
+#include "platform/audio/choice/choose.h"
 #include "platform/audio/null/nullsink.h"
 #include "platform/base/diag.h"
+#include "platform/base/environment.h"
 #include "platform/base/mainthread.h"
 #include "platform/mci/drives/cdio/handle.h"
 #include "platform/mci/drives/cdio/multifile.h"
@@ -19,6 +20,8 @@ namespace rd::mci {
 namespace {
 // How often a drive without a readable disc looks again.
 constexpr Millis kProbeInterval = 1000;
+// The read speed while a drive plays: a player needs 1x; at 48x a drive is loud.
+constexpr int kQuietSpeed = 4;
 
 bool isBlockDevice(const std::string& path) {
   struct stat st {};
@@ -33,12 +36,15 @@ struct CdioDrive::Play {
 };
 
 CdioDrive::CdioDrive(std::string path, CdioDriveOptions options) : path_(std::move(path)), options_(std::move(options)) {
-  if (!options_.openSink) options_.openSink = [](std::string& error) { return audio::openSinkFromEnvironment(error); };
+  if (!options_.openSink) options_.openSink = [](std::string& error) { return audio::openSink(rd::environment().audio, error); };
 }
 
 CdioDrive::~CdioDrive() {
   // No report: whoever drops the drive has ended its play already.
-  if (play_) play_->playback->cancel();
+  if (play_) {
+    play_->playback->cancel();
+    quiet(false);
+  }
   endTail();
 }
 
@@ -93,7 +99,9 @@ void CdioDrive::releaseDisc() const {
 void CdioDrive::refreshDisc() const {
   if (image_ || doorOpen_ || play_) return;
   if (handle_) {
-    if (handle_->mediaChanged() <= 0) return;
+    // A drive that cannot tell is taken at its word, unless it has gone (unplugged).
+    int changed = handle_->mediaChanged();
+    if (changed == 0 || (changed < 0 && isBlockDevice(path_))) return;
     releaseDisc();
   }
   Millis now = clock().now();
@@ -177,6 +185,7 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
   // The stream goes on where the last play handed over: its samples are not dropped.
   endTail();
   if (MCIERROR e = ensureSink()) return e;
+  quiet(true);  // before cdparanoia's first look at the disc too
   if (!reader_) {
     if (image_) {
       reader_ = cdio::makeImageReader(*handle_, toc->leadOut);
@@ -184,6 +193,7 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
       std::string error;
       reader_ = cdio::makeParanoiaReader(*handle_, error);
       if (!reader_) {
+        quiet(false);
         warnOnce("read:" + error, "cannot play: " + error);
         return MCIERR_HARDWARE;
       }
@@ -241,7 +251,13 @@ void CdioDrive::stop() {
 
 Frame CdioDrive::position() const { return play_ ? play_->from + play_->playback->heard() : position_; }
 
+void CdioDrive::quiet(bool on) const {
+  if (!image_ && handle_) handle_->setSpeed(on ? kQuietSpeed : 0);
+}
+
 void CdioDrive::dropReached() {
+  // The thread has read its last sector: the handle is free.
+  quiet(false);
   position_ = play_->to;
   // Its thread lives on as the tail that drains the sink, unless the next play comes first.
   endTail();
@@ -252,6 +268,7 @@ void CdioDrive::dropReached() {
 void CdioDrive::endTail() { tail_.reset(); }
 
 void CdioDrive::dropCutOff() {
+  quiet(false);
   position_ = play_->from + play_->playback->heard();
   play_.reset();
   if (sink_) sink_->discard();

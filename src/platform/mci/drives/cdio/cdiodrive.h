@@ -75,6 +75,8 @@ class CdioDrive final : public CdDrive {
   // sink still holds of it is dropped.
   void dropReached();
   void dropCutOff();
+  // A drive plays at a low speed, quiet, and is given its fastest back when the play ends.
+  void quiet(bool on) const;
   // Ends the tail's drain (joins its thread); the stream keeps what it holds.
   void endTail();
 

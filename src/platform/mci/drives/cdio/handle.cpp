@@ -2,7 +2,9 @@
 
 #include <cdio/cdio.h>
 #include <cdio/memory.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -62,6 +64,12 @@ std::unique_ptr<Handle> Handle::open(const std::string& path, std::string& error
     return nullptr;
   }
   bool device = S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode);
+  if (device) {
+    if (std::string denied = permissionProblem(path); !denied.empty()) {
+      error = denied;
+      return nullptr;
+    }
+  }
   ImagePlan plan;
   if (!device) {
     plan = planImage(path, static_cast<std::uint64_t>(st.st_size));
@@ -127,6 +135,8 @@ bool Handle::readAudio(std::int32_t lsn, std::uint32_t count, std::uint8_t* out)
   return cdio_read_audio_sectors(as(cdio_), out, lsn, count) == DRIVER_OP_SUCCESS;
 }
 
+bool Handle::setSpeed(int x) const { return cdio_set_speed(as(cdio_), x) == DRIVER_OP_SUCCESS; }
+
 int Handle::mediaChanged() const { return cdio_get_media_changed(as(cdio_)); }
 
 std::string Handle::product() const {
@@ -158,13 +168,24 @@ std::string Handle::closeTray(const std::string& path) {
   return libmsg::withLast("the drive " + path + " did not close: " + cdio_driver_errmsg(rc), "libcdio");
 }
 
-std::string Handle::defaultDevice() {
+std::string Handle::permissionProblem(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  if (errno != EACCES && errno != EPERM) return {};
+  return "No permission to read the CD drive " + path + ": is the user in the cdrom group? (" + std::strerror(errno) +
+         ")";
+}
+
+std::vector<std::string> Handle::devices() {
   routeCdioMessages();
-  char* device = cdio_get_default_device(nullptr);
-  if (!device) return {};
-  std::string path(device);
-  cdio_free(device);
-  return path;
+  std::vector<std::string> paths;
+  char** found = cdio_get_devices(DRIVER_DEVICE);
+  for (char** d = found; d && *d; ++d) paths.push_back(*d);
+  cdio_free_device_list(found);
+  return paths;
 }
 
 }  // namespace rd::mci::cdio

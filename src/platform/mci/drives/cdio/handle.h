@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/mci/drive.h"
 
@@ -32,6 +33,9 @@ class Handle {
   // False when they cannot be read; a sector past the lead-out is left as it was.
   bool readAudio(std::int32_t lsn, std::uint32_t count, std::uint8_t* out) const;
 
+  // The drive's read speed in multiples of 1x (0: its fastest). False when it refused.
+  bool setSpeed(int x) const;
+
   bool canEject() const { return canEject_; }
   bool canCloseTray() const { return canCloseTray_; }
   // 1 when the disc changed since the last call, 0 when not, negative when unknown.
@@ -45,8 +49,10 @@ class Handle {
   // frees a handle it ejects). Empty, or what went wrong.
   static std::string eject(const std::string& path);
   static std::string closeTray(const std::string& path);
-  // libcdio's default CD drive, or empty.
-  static std::string defaultDevice();
+  // When `path` is a device this user may not open, what to tell the user, else empty.
+  static std::string permissionProblem(const std::string& path);
+  // The CD drives libcdio finds on this system, in its order.
+  static std::vector<std::string> devices();
 
  private:
   Handle(std::string path, void* cdio);

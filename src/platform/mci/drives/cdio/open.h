@@ -4,14 +4,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/mci/drives/cdio/cdiodrive.h"
 
 namespace rd::mci::cdio {
 
-// libcdio's default CD drive when it is a real one (a block device, or a source with a
-// table of contents that makes sense); empty when there is none.
-std::string systemDrivePath();
+// The system's CD drives (block devices): those libcdio finds, in its order, then the
+// /dev/sr* it passed over; each one once.
+std::vector<std::string> systemDrivePaths();
+// The first of them that holds an audio disc, else the first that opens; nullptr when none
+// does, with `problem` saying why when one was there but closed to this user.
+std::shared_ptr<CdioDrive> openSystemDrive(const CdioDriveOptions& options, std::string& problem);
+
+// What to tell a user who may not open the device `path`; empty when that is not the problem.
+std::string permissionProblem(const std::string& path);
 
 // The demo disc: its image in the cache directory, written on first use. It plays into
 // the null sink, saying so once, when the sound device cannot be opened.

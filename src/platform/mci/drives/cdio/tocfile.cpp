@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/base/environment.h"
 #include "platform/base/tempfiles.h"
 
 namespace rd::mci::cdio {
@@ -18,6 +19,14 @@ bool startsWithKeyword(const std::string& line, std::size_t at, const char* keyw
   std::size_t n = std::char_traits<char>::length(keyword);
   if (line.compare(at, n, keyword) != 0) return false;
   return at + n < line.size() && (line[at + n] == ' ' || line[at + n] == '\t');
+}
+
+// The copies go where temporary files go: TMPDIR as the process began, else /tmp.
+std::filesystem::path tempDirectory(std::error_code& ec) {
+  const std::string& tmp = rd::environment().tmpDir;
+  std::filesystem::path dir = tmp.empty() ? std::filesystem::path("/tmp") : std::filesystem::path(tmp);
+  if (!std::filesystem::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+  return dir;
 }
 
 }  // namespace
@@ -48,7 +57,7 @@ std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std
 
 TocCopy::TocCopy(std::string_view text, const std::filesystem::path& folder) : folder_(folder) {
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path dir = tempDirectory(ec);
   if (ec) return;
   removeOrphanedCopies();
   tempfiles::Created made = tempfiles::create(dir, kCopyStem, kCopySuffix);
@@ -92,7 +101,7 @@ std::string TocCopy::shown(std::string message, const std::string& toc) const {
 
 void removeOrphanedCopies() {
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path dir = tempDirectory(ec);
   if (ec) return;
   tempfiles::removeOrphans(dir, kCopyStem, kCopySuffix);
   tempfiles::removeOrphans(dir, kCopyStem, kLinkSuffix);

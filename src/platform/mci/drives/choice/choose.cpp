@@ -1,7 +1,6 @@
 #include "platform/mci/drives/choice/choose.h"
 
-#include <cstdlib>
-
+#include "platform/base/environment.h"
 #include "platform/mci/drives/sim/simdrive.h"
 #ifdef RONDISK_HAVE_CDIO
 #include "platform/mci/drives/cdio/open.h"
@@ -23,8 +22,7 @@ void simulatedDemo(DriveChoice& choice) {
 DriveChoice chooseDrive(const std::string& commandLineDrive) {
   CdioDriveOptions options;
   options.openSinkEarly = true;
-  const char* env = std::getenv("RONDISK_DRIVE");
-  std::string wanted = !commandLineDrive.empty() ? commandLineDrive : env ? env : "";
+  std::string wanted = !commandLineDrive.empty() ? commandLineDrive : rd::environment().drive;
   std::string named = !commandLineDrive.empty() ? "the drive " + commandLineDrive + " of the command line"
                                                 : "RONDISK_DRIVE=" + wanted;
   DriveChoice choice;
@@ -35,16 +33,16 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
       choice.drive = std::move(drive);
       return choice;
     }
-    choice.problem = named + ": " + error;
+    // A drive closed to this user says so in the user's words first.
+    std::string denied = cdio::permissionProblem(wanted);
+    choice.problem = denied.empty() ? named + ": " + error : denied;
   } else if (wanted.empty()) {
-    std::string system = cdio::systemDrivePath();
-    if (!system.empty()) {
-      if (auto drive = CdioDrive::open(system, options, error)) {
-        choice.description = "the CD drive " + system;
-        choice.drive = std::move(drive);
-        return choice;
-      }
+    if (auto drive = cdio::openSystemDrive(options, choice.problem)) {
+      choice.description = "the CD drive " + drive->path();
+      choice.drive = std::move(drive);
+      return choice;
     }
+    if (choice.problem.empty()) choice.problem = "no CD drive";
   }
   error.clear();
   if (auto demo = cdio::openDemoDrive(error)) {
@@ -62,8 +60,7 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
 #else
 
 DriveChoice chooseDrive(const std::string& commandLineDrive) {
-  const char* env = std::getenv("RONDISK_DRIVE");
-  std::string wanted = !commandLineDrive.empty() ? commandLineDrive : env ? env : "";
+  std::string wanted = !commandLineDrive.empty() ? commandLineDrive : rd::environment().drive;
   DriveChoice choice;
   if (!wanted.empty() && wanted != "demo") choice.problem = "no drive support for " + wanted + " in this build";
   simulatedDemo(choice);

@@ -1,6 +1,7 @@
 // The drive under the cdaudio device for a real run: the drive the command line names (an
 // inserted disc), else RONDISK_DRIVE (a device path, a disc image, or `demo`), else the
-// system's CD drive when there is one, else the demo disc.
+// system's first CD drive that holds an audio disc, else its first drive, else the demo
+// disc (the problem then says there is no drive).
 #pragma once
 
 #include <memory>

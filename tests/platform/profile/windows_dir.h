@@ -1,0 +1,65 @@
+// A fresh Windows directory per test, so that every case starts from its own files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/base/environment.h"
+#include "platform/kernel/paths.h"
+
+class WindowsDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = rd::environment();
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "rondisk-profile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    dir_ = root_ / "windows";
+    std::filesystem::create_directory(dir_);
+    useWindowsDir(dir_);
+  }
+
+  void TearDown() override {
+    std::error_code ec;
+    // Give back write permission a case may have taken, so the tree can go.
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_directory()) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                                           std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(root_, ec);
+    rd::setEnvironment(saved_);
+    rd::paths::reset();
+  }
+
+  void useWindowsDir(const std::filesystem::path& dir) {
+    rd::Environment e = rd::environment();
+    e.windowsDir = dir.string();
+    rd::setEnvironment(e);
+    rd::paths::reset();
+  }
+
+  std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path(name), std::ios::binary);
+    out << bytes;
+  }
+
+  std::optional<std::string> contents(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  rd::Environment saved_;
+  std::filesystem::path root_;
+  std::filesystem::path dir_;
+};

@@ -1,0 +1,98 @@
+// The messages of the dialog keyboard, in order: for Tab, Enter and Esc the dialog first
+// asks the focused control what it wants (WM_GETDLGCODE); Tab moves the focus (an edit's
+// text is then selected), Enter is the focused push button's click or the default id's
+// (DM_GETDEFID), Esc is IDCANCEL.
+#include "ordertest.h"
+
+namespace {
+
+using namespace rd::test;
+
+class DialogKeysOrderTest : public OrderTest {};
+
+TEST_F(DialogKeysOrderTest, TabEnterAndEsc) {
+  check({
+      {"Tab from the edit", kOrderEdit,
+       {key(VK_TAB)},
+       {"posted edit WM_KEYDOWN VK_TAB",
+        "sent edit WM_GETDLGCODE VK_TAB",
+        "sent edit WM_KILLFOCUS list",
+        "sent dlg WM_COMMAND edit EN_KILLFOCUS",
+        "sent list WM_SETFOCUS edit",
+        "sent dlg WM_COMMAND list LBN_SETFOCUS",
+        "posted list WM_CHAR VK_TAB",
+        "sent list WM_GETDLGCODE VK_TAB",
+        "posted list WM_KEYUP VK_TAB",
+        "default list WM_KEYUP VK_TAB"}},
+      {"Shift+Tab back to the edit", kOrderList,
+       {key(VK_TAB, true)},
+       {"posted list WM_KEYDOWN VK_TAB",
+        "sent list WM_GETDLGCODE VK_TAB",
+        "sent list WM_KILLFOCUS edit",
+        "sent dlg WM_COMMAND list LBN_KILLFOCUS",
+        "sent edit WM_SETFOCUS list",
+        "sent dlg WM_COMMAND edit EN_SETFOCUS",
+        "sent edit EM_SETSEL",
+        "posted edit WM_CHAR VK_TAB",
+        "sent edit WM_GETDLGCODE VK_TAB",
+        "posted edit WM_KEYUP VK_TAB",
+        "default edit WM_KEYUP VK_TAB"}},
+      {"Enter on the edit", kOrderEdit,
+       {key(VK_RETURN)},
+       {"posted edit WM_KEYDOWN VK_RETURN",
+        "sent edit WM_GETDLGCODE VK_RETURN",
+        "sent dlg DM_GETDEFID",
+        "dialog-default dlg DM_GETDEFID",
+        "sent dlg WM_COMMAND ok BN_CLICKED",
+        "posted edit WM_CHAR VK_RETURN",
+        "sent edit WM_GETDLGCODE VK_RETURN",
+        "posted edit WM_KEYUP VK_RETURN",
+        "default edit WM_KEYUP VK_RETURN"}},
+      {"Enter on a push button", kOrderPush,
+       {key(VK_RETURN)},
+       {"posted push WM_KEYDOWN VK_RETURN",
+        "sent push WM_GETDLGCODE VK_RETURN",
+        "sent dlg WM_COMMAND push BN_CLICKED",
+        "posted push WM_CHAR VK_RETURN",
+        "sent push WM_GETDLGCODE VK_RETURN",
+        "posted push WM_KEYUP VK_RETURN",
+        "default push WM_KEYUP VK_RETURN"}},
+      {"Enter with the default button disabled", kOrderEdit,
+       {disable(IDOK), key(VK_RETURN)},
+       {"posted edit WM_KEYDOWN VK_RETURN",
+        "sent edit WM_GETDLGCODE VK_RETURN",
+        "sent dlg DM_GETDEFID",
+        "dialog-default dlg DM_GETDEFID",
+        "posted edit WM_CHAR VK_RETURN",
+        "sent edit WM_GETDLGCODE VK_RETURN",
+        "posted edit WM_KEYUP VK_RETURN",
+        "default edit WM_KEYUP VK_RETURN"}},
+      {"Esc", kOrderEdit,
+       {key(VK_ESCAPE)},
+       {"posted edit WM_KEYDOWN VK_ESCAPE",
+        "sent edit WM_GETDLGCODE VK_ESCAPE",
+        "sent dlg WM_COMMAND cancel BN_CLICKED",
+        "posted edit WM_CHAR VK_ESCAPE",
+        "sent edit WM_GETDLGCODE VK_ESCAPE",
+        "posted edit WM_KEYUP VK_ESCAPE",
+        "default edit WM_KEYUP VK_ESCAPE"}},
+      {"Esc while the combo box's list is dropped", kOrderCombo,
+       {key(VK_F4), key(VK_ESCAPE)},
+       {"posted combo WM_KEYDOWN VK_F4",
+        "sent combo WM_GETDLGCODE VK_F4",
+        "sent dlg WM_COMMAND combo CBN_DROPDOWN",
+        "posted combo WM_KEYUP VK_F4",
+        "default combo WM_KEYUP VK_F4",
+        "posted combo WM_KEYDOWN VK_ESCAPE",
+        "sent combo WM_GETDLGCODE VK_ESCAPE",
+        "sent dlg WM_COMMAND combo CBN_SELENDCANCEL",
+        "sent combo WM_CAPTURECHANGED none",
+        "sent dlg WM_COMMAND combo CBN_CLOSEUP",
+        "posted combo WM_CHAR VK_ESCAPE",
+        "sent combo WM_GETDLGCODE VK_ESCAPE",
+        "posted combo WM_KEYUP VK_ESCAPE",
+        "default combo WM_KEYUP VK_ESCAPE"}},
+  });
+}
+
+}  // namespace
