@@ -1,9 +1,10 @@
 #include "helpfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringConverter>
 #include <QStringDecoder>
+
+#include "markup.h"
+#include "regularfile.h"
 
 namespace rd::helpviewer {
 namespace {
@@ -48,37 +49,22 @@ HelpFormat detectFormat(const QString& fileName, const QString& text) {
 }
 
 std::optional<HelpText> readHelpFile(const QString& path, QString* error) {
-  QString why;
-  QFileInfo info(path);
-  QByteArray bytes;
-  if (!info.exists()) {
-    why = QStringLiteral("there is no such file");
-  } else if (info.isDir()) {
-    why = QStringLiteral("it is a folder, not a file");
-  } else if (info.size() > kMaxHelpFileBytes) {
-    why = QStringLiteral("it is too large to be a help file");
-  } else {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      why = file.errorString();
+  FileRead read = readRegularFile(path, kMaxHelpFileBytes);
+  QString why = read.why;
+  HelpText help;
+  if (read.bytes) {
+    // A zero byte outside UTF-16/32 text means binary data, such as a WinHelp file.
+    if (!QStringConverter::encodingForData(*read.bytes) && read.bytes->contains('\0')) {
+      why = QStringLiteral("it holds binary data, not HTML or Markdown text");
     } else {
-      // Read at most one byte past the limit: a file may grow after the size was checked.
-      // In pieces, since read(n) sets aside n bytes whatever the file holds.
-      for (QByteArray piece; bytes.size() <= kMaxHelpFileBytes && !(piece = file.read(1 << 16)).isEmpty();)
-        bytes += piece;
-      if (file.error() != QFileDevice::NoError) why = file.errorString();
-      else if (bytes.size() > kMaxHelpFileBytes) why = QStringLiteral("it is too large to be a help file");
+      help.text = decode(*read.bytes);
+      why = tooComplexToShow(help.text);
     }
   }
-  // A zero byte outside UTF-16/32 text means binary data, such as a WinHelp file.
-  if (why.isEmpty() && !QStringConverter::encodingForData(bytes) && bytes.contains('\0'))
-    why = QStringLiteral("it holds binary data, not HTML or Markdown text");
   if (!why.isEmpty()) {
     if (error) *error = cannotOpen(path, why);
     return std::nullopt;
   }
-  HelpText help;
-  help.text = decode(bytes);
   help.format = detectFormat(path, help.text);
   return help;
 }
