@@ -127,6 +127,10 @@ TEST(HelpViewerProgram, DrawsAFileThatNamesDevicesFifosAndFilesElsewhere) {
     EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err.toStdString();
     EXPECT_FALSE(QImage(png).isNull()) << c.what;
   }
+  // Markdown's pictures, and the HTML it holds, come through the same loader.
+  QString markdown = writeFile(dir, QStringLiteral("help.md"), "# Help\n\n![zero](/dev/zero) ![fifo](fifo.png)\n\n<img src=\"zero.png\">\n");
+  Outcome run = viewer({QStringLiteral("--snapshot"), png, markdown});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
 // Refused with a sentence, without waiting for a writer that never comes or laying out what

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextDocument>
 
+#include "helpwindow.h"
 #include "print.h"
 
 namespace {
@@ -97,6 +99,23 @@ TEST_F(ResourceLoaderTest, TheDocumentsFilesTogetherStayWithinALimit) {
   EXPECT_EQ(loaded, rd::helpviewer::kMaxResourcesBytes / rd::helpviewer::kMaxResourceBytes);
   loader_.setFolder(folder_);  // a new document starts afresh
   EXPECT_FALSE(loader_.load(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("sheet0.css"))).toString().isEmpty());
+}
+
+// The window asks the loader, with the names the file gives resolved against its folder;
+// a help file reached through a link finds its pictures where it really lies.
+TEST_F(ResourceLoaderTest, TheWindowShowsPicturesBesideTheHelpFileOnly) {
+  write(in("help.html"), "<html><p><img src=\"pictures/red.png\"><img src=\"../outside.png\"></p></html>");
+  ASSERT_TRUE(QFile::link(in("help.html"), root_.filePath(QStringLiteral("link.html"))));
+  for (QString help : {in("help.html"), root_.filePath(QStringLiteral("link.html"))}) {
+    rd::helpviewer::HelpWindow window;
+    QString error;
+    ASSERT_TRUE(window.load(help, &error)) << error.toStdString();
+    QTextDocument* document = window.browser()->document();
+    QImage red = document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pictures/red.png"))).value<QImage>();
+    EXPECT_EQ(red.size(), QSize(20, 10)) << help.toStdString();
+    QImage outside = document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("../outside.png"))).value<QImage>();
+    EXPECT_EQ(outside.size(), QSize(16, 16)) << help.toStdString();
+  }
 }
 
 }  // namespace
