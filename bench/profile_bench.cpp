@@ -1,6 +1,6 @@
 // The catalogue's cost: LoadDiscInfo's three reads and CD Info's OK, three writes, on
-// cdplayer.ini files of 0, 5,000 and 50,000 discs of 16 lines each, with the profile
-// functions as the program calls them. The disc looked up is the last one of the file.
+// cdplayer.ini files of 0, 5,000 and 50,000 discs of 16 lines each (OK against one safe
+// replace also at 200,000), with the profile functions as the program calls them. The disc looked up is the last one of the file.
 // Counters: file_mb, the file's size; first_read_ms, LoadDiscInfo when nothing is kept
 // yet; peak_above_mb, the highest resident size above the one before the file was read.
 //
@@ -8,17 +8,21 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "measure.h"
 #include "platform/api/kernel.h"
 #include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
+#include "platform/profile/filestore.h"
 
 namespace {
 
@@ -120,10 +124,65 @@ void BM_CdInfoOk(benchmark::State& state) {
     WritePrivateProfileStringA(id.c_str(), "title", ("Album Number " + n).c_str(), "cdplayer.ini");
     WritePrivateProfileStringA(id.c_str(), "artist", ("The Artist " + n).c_str(), "cdplayer.ini");
     WritePrivateProfileStringA(id.c_str(), "Genre", kGenres[round % 6], "cdplayer.ini");
+    loadDiscInfo(id);  // the reload after the dialog, which puts the burst on the disk
   }
   catalogue.report(state, "ok", peak);
 }
 BENCHMARK(BM_CdInfoOk)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// CD Info's OK as the player makes it (three writes, then the reload that reads the entry
+// again) against its floor, one safe replace of a file of the same bytes beside it
+// (temporary file, fsync, rename, folder fsync), each timed in every round, side by side.
+// Each OK comes a while after the disc's entry was read, as a user in the dialog keeps it.
+// Counters (medians): ok_ms, replace_ms and ok_per_replace; each_write_ms and its ratio, the
+// same OK with the file replaced after each write, as before the writes of a burst went
+// together.
+void BM_OkAgainstSafeReplace(benchmark::State& state) {
+  FreshCatalogue catalogue(state);
+  const std::string& id = catalogue.id;
+  const fs::path floor = catalogue.file.parent_path() / "floor.ini";
+  std::string bytes;
+  rd::profile::store::readFile(catalogue.file, bytes);
+  std::vector<double> ok, eachWrite, replace;
+  int round = 0;
+  auto dialogTime = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    loadDiscInfo(id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  auto okWith = [&](bool flushEach) {
+    std::string n = std::to_string(round++ % 2);
+    const std::pair<const char*, std::string> values[] = {
+        {"title", "Album Number " + n}, {"artist", "The Artist " + n}, {"Genre", kGenres[round % 6]}};
+    auto t0 = std::chrono::steady_clock::now();
+    for (const auto& [key, value] : values) {
+      WritePrivateProfileStringA(id.c_str(), key, value.c_str(), "cdplayer.ini");
+      if (flushEach) WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini");
+    }
+    loadDiscInfo(id);
+    return millisSince(t0);
+  };
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (rd::profile::store::replaceFile(floor, bytes) != 0) state.SkipWithError("replace failed");
+    replace.push_back(millisSince(t0));
+    dialogTime();
+    ok.push_back(okWith(false));
+    dialogTime();
+    eachWrite.push_back(okWith(true));
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["ok_ms"] = median(ok);
+  state.counters["replace_ms"] = median(replace);
+  state.counters["ok_per_replace"] = median(ok) / median(replace);
+  state.counters["each_write_ms"] = median(eachWrite);
+  state.counters["each_write_per_replace"] = median(eachWrite) / median(replace);
+  state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_OkAgainstSafeReplace)->Arg(50000)->Arg(200000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // The single calls, each on its own.
 void BM_GetPrivateProfileString(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ class StepScreen final : public Screen {
   std::deque<std::function<void()>> steps;
   std::vector<std::pair<HWND, Change>> changes;
   std::vector<POINT> menusAt;  // where each popup menu opened
+  std::vector<std::pair<HWND, bool>> moveLoops;  // the system menu's Move (false) or Size (true)
+  std::set<HWND> trayUnseen;  // windows whose tray icon no notification area shows
+  RECT work{0, 0, 1024, 768};
+
+  void moveOrSize(HWND window, bool size) override { moveLoops.emplace_back(window, size); }
+  bool trayIconUnseen(HWND window) const override { return trayUnseen.count(window) != 0; }
+  RECT workArea() const override { return work; }
 
   void changed(HWND window, Change what) override { changes.emplace_back(window, what); }
   void menuOpened(HMENU, int x, int y, UINT, HWND) override { menusAt.push_back(POINT{x, y}); }

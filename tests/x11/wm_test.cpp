@@ -7,9 +7,13 @@
 // Qt's accessibility bridge is told.
 #include <QAccessible>
 #include <QApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSystemTrayIcon>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -380,6 +384,354 @@ TEST_F(Manager, AssistiveTechnologyHearsOfTheFocusAStateAndASelectionChanging) {
       act([] { clickControl("player", IDC_OFF); }),
   });
   QAccessible::installUpdateHandler(nullptr);
+}
+
+// Where X has a window now (its client area, which is the platform's window rectangle,
+// since the manager draws the frame).
+QRect xGeometry(HWND window) {
+  std::string info = output("xwininfo -id " + xid(window));
+  auto number = [&](const std::string& label) {
+    size_t at = info.find(label);
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
+  };
+  return QRect(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"), number("Height:"));
+}
+
+QRect rectOf(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+std::string text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height());
+}
+
+// The platform knows where the window is, and X has it there.
+bool placedAsX(HWND window) { return window && rectOf(window) == xGeometry(window); }
+
+QImage wholeScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+// The user drags the player by its title bar (the manager's), by `by`.
+void dragTitle(HWND window, QPoint by) {
+  QRect r = xGeometry(window);
+  QPoint from(r.x() + 60, r.y() - 8);
+  QPoint to = from + by;
+  command("xdotool mousemove --sync " + std::to_string(from.x()) + " " + std::to_string(from.y()) + " mousedown 1 mousemove --sync " +
+          std::to_string(from.x() + by.x() / 2) + " " + std::to_string(from.y() + by.y() / 2) + " mousemove --sync " +
+          std::to_string(to.x()) + " " + std::to_string(to.y()) + " sleep 0.2 mouseup 1");
+}
+
+// A dialog opens from the player's client area (its template is at 0,0), on the screen.
+void expectAtThePlayer(const std::string& name) {
+  HWND dialog = windowNamed(name);
+  QRect player = rectOf(windowNamed("player")), r = rectOf(dialog);
+  QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QPoint want(std::clamp(player.x(), screen.left(), screen.right() + 1 - r.width()),
+              std::clamp(player.y(), screen.top(), screen.bottom() + 1 - r.height()));
+  EXPECT_EQ(r.topLeft(), want) << name << " at " << text(r) << ", the player at " << text(player);
+  EXPECT_EQ(text(xGeometry(dialog)), text(r)) << name;
+}
+
+// After the user drags the player, the platform knows where it is: its dialogs and its
+// system menu open where it now stands, and GetWindowRect says so.
+TEST_F(Manager, AfterTheUserMovesThePlayerItsDialogsAndSystemMenuOpenWhereItIs) {
+  Session session;
+  session.catalogue("Kind of Blue", "Miles Davis", "Jazz");
+  QRect start;
+  auto dialogStep = [](const std::string& name) {
+    return act([name] {
+      expectAtThePlayer(name);
+      savePicture(wholeScreen(), "moved-player-" + name);
+      command("xdotool key Escape");
+    });
+  };
+  session.run({
+      shown("player"),
+      untilX([] { return placedAsX(windowNamed("player")); }, "the platform has the player where X has it"),
+      act([&] {
+        start = rectOf(windowNamed("player"));
+        dragTitle(windowNamed("player"), QPoint(-250, -280));
+      }),
+      untilX([&] { return placedAsX(windowNamed("player")) && rectOf(windowNamed("player")).x() < start.x() - 200; },
+             "the platform hears of the drag"),
+      act([&] {
+        QRect r = rectOf(windowNamed("player"));
+        EXPECT_EQ(r.size(), start.size());
+        RECT client;
+        GetClientRect(windowNamed("player"), &client);
+        EXPECT_EQ(QSize(client.right, client.bottom), start.size());
+        // Alt+Space's menu (the manager keeps the key; the platform hears it as Alt+Space)
+        // opens below the caption, which the manager draws above the client area.
+        EXPECT_TRUE(rd::input::openSystemMenu(windowNamed("player")));
+      }),
+      until([] { return rd::qt::openMenu() && rd::qt::openMenu()->isVisible(); }, "the system menu opens"),
+      act([] {
+        EXPECT_EQ(rd::qt::openMenu()->geometry().topLeft(), rectOf(windowNamed("player")).topLeft());
+        command("xdotool key Escape");
+      }),
+      until([] { return !rd::qt::openMenu(); }, "the menu closes"),
+      act([] { clickControl("player", IDC_INFO); }),
+      shown("about"),
+      dialogStep("about"),
+      shown("player"),
+      act([] { EXPECT_TRUE(rd::input::systemMenuChoice(windowNamed("player"), IDM_OPTIONS)); }),
+      shown("settings"),
+      dialogStep("settings"),
+      shown("player"),
+      act([] { EXPECT_TRUE(rd::input::systemMenuChoice(windowNamed("player"), IDM_DISCINFO)); }),
+      shown("discinfo"),
+      dialogStep("discinfo"),
+      shown("player"),
+      act([] { clickControl("player", IDC_OFF); }),
+  });
+}
+
+// Stay on top is the manager's above state on the same X window: it keeps its place and
+// its task-bar entry.
+TEST_F(Manager, StayOnTopIsSetAndClearedOnTheSameWindowWhereItStands) {
+  Session session;
+  std::string id;
+  QRect at;
+  auto toggle = [](bool on) {
+    return std::vector<Step>{
+        act([] { EXPECT_TRUE(rd::input::systemMenuChoice(windowNamed("player"), IDM_OPTIONS)); }),
+        shown("settings"),
+        act([on] {
+          EXPECT_NE(IsDlgButtonChecked(windowNamed("settings"), IDC_STAY_ON_TOP) == BST_CHECKED, on);
+          clickControl("settings", IDC_STAY_ON_TOP);
+        }),
+        until([on] { return (IsDlgButtonChecked(windowNamed("settings"), IDC_STAY_ON_TOP) == BST_CHECKED) == on; },
+              "the box is ticked or not"),
+        act([] { clickControl("settings", IDOK); }),
+        shown("player"),
+    };
+  };
+  std::vector<Step> steps{
+      shown("player"),
+      act([] { command("xdotool windowmove --sync " + xid(windowNamed("player")) + " 40 90"); }),
+      untilX([] { return placedAsX(windowNamed("player")) && rectOf(windowNamed("player")).x() < 100; }, "the player moves"),
+      act([&] {
+        id = xid(windowNamed("player"));
+        at = rectOf(windowNamed("player"));
+      }),
+  };
+  for (auto& s : toggle(true)) steps.push_back(std::move(s));
+  steps.push_back(untilX([] { return hasAtom(windowNamed("player"), "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }, "the player is above"));
+  steps.push_back(act([&] {
+    HWND player = windowNamed("player");
+    EXPECT_EQ(xid(player), id);
+    EXPECT_EQ(text(rectOf(player)), text(at));
+    EXPECT_EQ(text(xGeometry(player)), text(at));
+    EXPECT_EQ(taskBarEntries(), std::set<std::string>{id});
+  }));
+  for (auto& s : toggle(false)) steps.push_back(std::move(s));
+  steps.push_back(untilX([] { return !hasAtom(windowNamed("player"), "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }, "the player is not above"));
+  steps.push_back(act([&] {
+    HWND player = windowNamed("player");
+    EXPECT_EQ(xid(player), id);
+    EXPECT_EQ(text(xGeometry(player)), text(at));
+    clickControl("player", IDC_OFF);
+  }));
+  session.run(std::move(steps));
+  EXPECT_TRUE(session.sawEvent("topmost yes"));
+}
+
+TEST_F(Manager, APlayerThatStartsOnTopIsMappedAbove) {
+  Session session;
+  session.setting("StayOnTop", "YES");
+  session.run({
+      shown("player"),
+      untilX([] { return hasAtom(windowNamed("player"), "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }, "the player is above"),
+      act([] {
+        EXPECT_FALSE(hasAtom(windowNamed("player"), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+        clickControl("player", IDC_OFF);
+      }),
+  });
+}
+
+// The system menu's Move hands the player to the manager's keyboard move: the arrows move
+// the window, Enter ends the move, and neither reaches the player.
+TEST_F(Manager, TheSystemMenusMoveIsTheManagersKeyboardMove) {
+  Session session;
+  QRect start;
+  int selected = -1;
+  session.run({
+      shown("player"),
+      act([&] {
+        start = rectOf(windowNamed("player"));
+        selected = static_cast<int>(SendMessageA(control("player", IDC_TRACKLIST), LB_GETCURSEL, 0, 0));
+        pointerClick(middleOf(input("player", IDC_DISPLAY)), 3);
+      }),
+      until([] { return rd::qt::openMenu() && rd::qt::openMenu()->isVisible(); }, "the system menu opens"),
+      act([] {
+        QMenu* menu = rd::qt::openMenu();
+        for (QAction* a : menu->actions())
+          if (a->text() == "&Move") pointerClick(menu->mapToGlobal(menu->actionGeometry(a).center()));
+      }),
+      until([] { return !rd::qt::openMenu(); }, "the menu closes"),
+      act([] { command("sleep 0.3; xdotool key --delay 30 Right Right Right Right Right Down Down Down Return"); }),
+      untilX([&] { return placedAsX(windowNamed("player")) && rectOf(windowNamed("player")).x() > start.x(); },
+             "the player moves right"),
+      act([&] {
+        QRect r = rectOf(windowNamed("player"));
+        EXPECT_GT(r.y(), start.y());
+        EXPECT_EQ(r.size(), start.size());
+        EXPECT_EQ(SendMessageA(control("player", IDC_TRACKLIST), LB_GETCURSEL, 0, 0), selected);
+        clickControl("player", IDC_OFF);
+      }),
+  });
+  EXPECT_FALSE(session.sawEvent("mci play"));
+}
+
+constexpr unsigned kDecorBorder = 0x2, kDecorTitle = 0x8, kDecorMenu = 0x10, kDecorMinimize = 0x20;
+constexpr unsigned kMwmMove = 0x4;
+// The decorations a window asks for (_MOTIF_WM_HINTS), or ~0 when it names none.
+unsigned motifDecorations(HWND window) {
+  std::string text = xprop(window, "_MOTIF_WM_HINTS");
+  unsigned flags = 0, functions = 0, decorations = 0;
+  size_t at = text.find("= ");
+  if (at == std::string::npos || std::sscanf(text.c_str() + at + 2, "%x, %x, %x", &flags, &functions, &decorations) != 3 ||
+      !(flags & 2))
+    return ~0u;
+  return decorations;
+}
+
+// WM_NORMAL_HINTS' minimum and maximum sizes, as "365 by 47/365 by 47".
+std::string sizeLimits(HWND window) {
+  std::string text = output("xprop -id " + xid(window) + " WM_NORMAL_HINTS");
+  auto after = [&](const std::string& label) {
+    size_t at = text.find(label);
+    return at == std::string::npos ? std::string("none") : text.substr(at + label.size(), text.find('\n', at) - at - label.size());
+  };
+  return after("minimum size: ") + "/" + after("maximum size: ");
+}
+
+// Each window asks for the functions and decorations its styles give and no more, and a
+// window that cannot size has its size as both limits; the manager's full screen on the
+// player, offered anyway, gives way at once.
+TEST_F(Manager, TheManagerIsAskedForWhatTheStylesGiveAndAFixedWindowStaysItsSize) {
+  Session session;
+  QRect start;
+  session.run({
+      shown("player"),
+      act([&] {
+        HWND player = windowNamed("player");
+        start = rectOf(player);
+        EXPECT_EQ(motifFunctions(player), kMwmMove | kMwmClose | kMwmMinimize);
+        EXPECT_EQ(motifDecorations(player), kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize);
+        std::string size = std::to_string(start.width()) + " by " + std::to_string(start.height());
+        EXPECT_EQ(sizeLimits(player), size + "/" + size);
+        // The manager's full screen, then a request it takes after it: by then the player
+        // has given the full screen back.
+        command("wmctrl -i -r " + xid(player) + " -b add,fullscreen");
+        command("wmctrl -i -r " + xid(player) + " -b add,below");
+      }),
+      untilX([&] {
+        HWND player = windowNamed("player");
+        return hasAtom(player, "_NET_WM_STATE", "_NET_WM_STATE_BELOW") &&
+               !hasAtom(player, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN") && xGeometry(player).size() == start.size() &&
+               placedAsX(player);
+      }, "the player stays its size"),
+      act([] {
+        command("wmctrl -i -r " + xid(windowNamed("player")) + " -b remove,below");
+        clickControl("player", IDC_INFO);
+      }),
+      shown("about"),
+      act([] {
+        HWND about = windowNamed("about");
+        // No system menu: no close box, no menu; a modal frame: no buttons, no sizing.
+        EXPECT_EQ(motifFunctions(about), kMwmMove);
+        EXPECT_EQ(motifDecorations(about), kDecorBorder | kDecorTitle);
+        QRect r = rectOf(about);
+        std::string size = std::to_string(r.width()) + " by " + std::to_string(r.height());
+        EXPECT_EQ(sizeLimits(about), size + "/" + size);
+        EXPECT_FALSE(hasAtom(about, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+        EXPECT_FALSE(hasAtom(about, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE"));
+        savePicture(wholeScreen(), "about-decorations");
+        command("xdotool key Escape");
+      }),
+      shown("player"),
+      act([] { clickControl("player", IDC_OFF); }),
+  });
+}
+
+// A notification area (trayer) for a test, ended with it: at the top, away from the tray
+// menu, which the program opens near the bottom.
+class Trayer {
+ public:
+  Trayer() {
+    std::string pid = output("trayer --edge top --align right --widthtype pixel --width 80 --heighttype pixel --height 24 "
+                             ">/dev/null 2>&1 & echo $!");
+    pid_ = std::atoi(pid.c_str());
+  }
+  ~Trayer() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+  Trayer(const Trayer&) = delete;
+  Trayer& operator=(const Trayer&) = delete;
+
+ private:
+  int pid_ = 0;
+};
+
+bool listed(HWND window) {
+  auto clients = rootWindows("_NET_CLIENT_LIST");
+  return std::find(clients.begin(), clients.end(), xid(window)) != clients.end();
+}
+
+// The program hides its window on minimising when it keeps an icon in the tray. With no
+// notification area (openbox alone) the window would be lost: it stays in the task bar,
+// minimised. Once trayer runs, the icon shows there, the window goes to it, and the next
+// minimise hides it as the program asks.
+TEST_F(Manager, MinimisedToATrayThatIsNotThereTheWindowStaysInTheTaskBarUntilOneComes) {
+  if (!output("command -v trayer").size()) GTEST_SKIP() << "trayer is not installed";
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a notification area runs already";
+  Session session;
+  session.setting("Tray", "YES");
+  std::unique_ptr<Trayer> trayer;
+  auto iconShown = [] {
+    QSystemTrayIcon* icon = rd::qt::trayIconOf(windowNamed("player"), 1);
+    return icon && QSystemTrayIcon::isSystemTrayAvailable() && icon->geometry().width() > 0;
+  };
+  session.run({
+      shown("player"),
+      act([] { command("xdotool windowminimize " + xid(windowNamed("player"))); }),
+      untilX([] { return iconic(windowNamed("player")) && IsIconic(windowNamed("player")); }, "the player is minimised"),
+      act([&] {
+        HWND player = windowNamed("player");
+        EXPECT_TRUE(IsWindowVisible(player));
+        EXPECT_TRUE(listed(player));
+        EXPECT_EQ(taskBarEntries(), std::set<std::string>{xid(player)});
+        EXPECT_TRUE(session.sawEvent("show player SW_HIDE"));
+        // The task bar's click brings it back, as for any minimised window.
+        command("wmctrl -i -a " + xid(player));
+      }),
+      shown("player"),
+      act([&] {
+        EXPECT_FALSE(IsIconic(windowNamed("player")));
+        command("xdotool windowminimize " + xid(windowNamed("player")));
+      }),
+      untilX([] { return iconic(windowNamed("player")) && IsIconic(windowNamed("player")); }, "minimised again"),
+      act([&] { trayer = std::make_unique<Trayer>(); }),
+      untilX(iconShown, "trayer shows the icon"),
+      untilX([] { return !IsWindowVisible(windowNamed("player")) && !listed(windowNamed("player")); },
+             "the player goes to the tray"),
+      // Qt opens the menu at the press on the icon, and the release may close it again:
+      // the click is the one Qt reports.
+      act([] { emit rd::qt::trayIconOf(windowNamed("player"), 1)->activated(QSystemTrayIcon::Trigger); }),
+      until([] { return rd::qt::openMenu() && rd::qt::openMenu()->isVisible(); }, "the tray menu opens"),
+      act([] { EXPECT_TRUE(chooseInMenu("&Restore...")); }),
+      shown("player"),
+      act([] { command("xdotool windowminimize " + xid(windowNamed("player"))); }),
+      untilX([] { return !IsWindowVisible(windowNamed("player")) && !listed(windowNamed("player")); },
+             "minimised, the player is hidden in the tray"),
+      act([] { emit rd::qt::trayIconOf(windowNamed("player"), 1)->activated(QSystemTrayIcon::Trigger); }),
+      until([] { return rd::qt::openMenu() && rd::qt::openMenu()->isVisible(); }, "the tray menu opens again"),
+      act([] { EXPECT_TRUE(chooseInMenu("&Exit")); }),
+  });
+  EXPECT_TRUE(session.sawEvent("show player minimised: no notification area shows its icon"));
+  EXPECT_TRUE(session.sawEvent("show player hidden: its tray icon is shown"));
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; [ -f "$dir/log" ] && sed 's/^/  log: /' "$dir/log"; exit 1; }
 
-# Xvfb on a display it chooses, as DISPLAY; exit 77 where it does not start.
+# start_xvfb [WIDTHxHEIGHT]: Xvfb (1024x768 unless given) on a display it chooses, as
+# DISPLAY; exit 77 where it does not start.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$dir/display" 2>/dev/null &
   started+=("$!")
   for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
   [ -s "$dir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }

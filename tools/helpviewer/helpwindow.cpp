@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -28,12 +29,19 @@ class HelpBrowser : public QTextBrowser {
 
 }  // namespace
 
+QSize fittedSize(QSize own, const QRect& workArea) {
+  // Room for the window manager's title bar and borders, which are not ours to measure
+  // before the window is shown.
+  const QSize frame(16, 48);
+  return own.boundedTo(workArea.size() - frame).expandedTo(QSize(200, 150));
+}
+
 HelpWindow::HelpWindow(QWidget* parent)
     : QMainWindow(parent), browser_(new HelpBrowser(resources_, this)), webOpener_([](const QUrl& url) {
         return QDesktopServices::openUrl(url);
       }) {
   setWindowTitle(QString::fromLatin1(kWindowTitle));
-  resize(680, 620);
+  resize(fittedSize(QSize(680, 620), screen()->availableGeometry()));
   // Links are ours to follow: the browser itself would try to load any address as a page.
   browser_->setOpenLinks(false);
   browser_->setOpenExternalLinks(false);

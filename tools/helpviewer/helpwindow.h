@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -14,6 +16,11 @@ class QTextBrowser;
 namespace rd::helpviewer {
 
 inline const char kWindowTitle[] = "Rondisk help";
+
+// The size the window opens at: its own where the screen's work area holds it with the
+// manager's frame, else what the work area leaves (a small screen, or a scaled one whose
+// work area is small in the window's own pixels).
+QSize fittedSize(QSize own, const QRect& workArea);
 
 class HelpWindow : public QMainWindow {
  public:

@@ -65,6 +65,17 @@ void syncDirectory(const fs::path& dir) {
   ::close(fd);
 }
 
+// 0 when the file exists and may be written (`old` then holds its stat), ENOENT when it
+// does not exist, or the errno that refuses it.
+int checkWritable(const fs::path& target, struct stat& old) {
+  if (::stat(target.c_str(), &old) != 0) return errno;
+  if (S_ISDIR(old.st_mode)) return EISDIR;
+  // A file without a write bit is read-only, as the attribute is on Windows: root too is
+  // refused, although the rename would go through.
+  if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return EACCES;
+  return 0;
+}
+
 int writeTemp(int fd, std::string_view contents, const struct stat* old) {
   if (old) {
     if (::fchmod(fd, old->st_mode & 07777) != 0) return errno;
@@ -102,6 +113,25 @@ int readFile(const fs::path& file, std::string& out, std::size_t slack) {
   }
 }
 
+int refusal(const fs::path& file) {
+  fs::path target = followLinks(file);
+  struct stat old {};
+  if (int error = checkWritable(target, old); error && error != ENOENT) return error;
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  // A folder still to be made is judged when it is made.
+  if (::access(dir.c_str(), W_OK) != 0 && errno != ENOENT) return errno;
+  return 0;
+}
+
+int lockTurn(const fs::path& file, FileLock& lock) {
+  fs::path target = followLinks(file);
+  struct stat old {};
+  // What no write can change is refused before a lock file is made beside it.
+  if (int error = checkWritable(target, old); error && error != ENOENT) return error;
+  return lock.lockBeside(target, 0666);
+}
+
 int replaceFile(const fs::path& file, std::string_view contents) {
   fs::path target = followLinks(file);
   fs::path dir = target.parent_path();
@@ -111,12 +141,9 @@ int replaceFile(const fs::path& file, std::string_view contents) {
   if (ec) return ec.value();
 
   struct stat old {};
-  bool exists = ::stat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return errno;
-  if (exists && S_ISDIR(old.st_mode)) return EISDIR;
-  // A file without a write bit is read-only, as the attribute is on Windows: root too is
-  // refused, although the rename would go through.
-  if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return EACCES;
+  int problem = checkWritable(target, old);
+  if (problem && problem != ENOENT) return problem;
+  bool exists = problem == 0;
 
   // A name of our own beside the file: the rename must not cross file systems. The
   // leftovers of writers killed before their rename go first.
@@ -127,7 +154,7 @@ int replaceFile(const fs::path& file, std::string_view contents) {
   const fs::path& temp = made.path;
   int fd = made.fd;
 
-  Fd handle(fd);
+  Fd handle(fd);  // `made` keeps the file locked until after the rename
   int error = writeTemp(fd, contents, exists ? &old : nullptr);
   if (int closeError = handle.close(); !error) error = closeError;
   if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;

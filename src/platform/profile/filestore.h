@@ -6,12 +6,22 @@
 #include <string_view>
 
 #include "platform/api/types.h"
+#include "platform/base/filelock.h"
 
 namespace rd::profile::store {
 
 // The file's bytes into `out`, with room for `slack` more bytes set aside; 0, or the errno
 // that stopped it (ENOENT: no such file, EISDIR: a directory stands there).
 int readFile(const std::filesystem::path& file, std::string& out, std::size_t slack = 0);
+
+// 0 when a write of `file` (links followed) could go through as far as can be told now, or
+// the errno that refuses it: a directory, a read-only file, a folder that takes no file.
+int refusal(const std::filesystem::path& file);
+
+// Takes this process's turn at `file` among all that write it (links followed): 0, or the
+// errno that stops it, also when the file cannot be written at all (a directory, read-only).
+// A read, the edit and replaceFile() in one turn lose no other writer's change.
+int lockTurn(const std::filesystem::path& file, FileLock& lock);
 
 // Makes `contents` the file's contents: the directory is created when missing, the bytes
 // go to a temporary file beside it, reach the disk, and a rename puts them in place, with

@@ -1,7 +1,6 @@
 // GetPrivateProfileStringA and WritePrivateProfileStringA over real INI files.
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/api/kernel.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
+#include "platform/profile/burst.h"
 #include "platform/profile/cache.h"
 #include "platform/profile/document.h"
 #include "platform/profile/filestore.h"
@@ -19,9 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// One call at a time inside the process: they share the cached file.
-std::mutex profileMutex;
 
 // A bare file name lives in the Windows directory, as on Windows.
 std::optional<fs::path> resolve(LPCSTR fileName) {
@@ -82,7 +79,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
                                DWORD size, LPCSTR fileName) {
   if (!buffer || size == 0) return 0;
   try {
-    std::lock_guard lock(profileMutex);
+    std::lock_guard lock(rd::profile::burst::callMutex());
+    rd::profile::burst::flush();  // a read sees every write made before it
     static const rd::profile::Document none;
     const rd::profile::Document* doc = &none;
     bool found = false;
@@ -112,13 +110,14 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
   namespace store = rd::profile::store;
-  // All three NULL asks to flush the cache: every write is on the disk already, and the
+  // All three NULL asks to flush the cache: the writes made so far go to the disk, and the
   // file is read afresh at the next call.
   if (!section) {
     if (key || value) return fail(ERROR_INVALID_PARAMETER);
-    std::lock_guard lock(profileMutex);
+    std::lock_guard lock(rd::profile::burst::callMutex());
+    int error = rd::profile::burst::flush();
     rd::profile::cache::forget();
-    return TRUE;
+    return error ? fail(store::win32Error(error)) : TRUE;
   }
   if (!fileName || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
     return fail(ERROR_INVALID_PARAMETER);
@@ -126,21 +125,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     auto path = resolve(fileName);
     if (!path) return fail(ERROR_PATH_NOT_FOUND);
 
-    std::lock_guard lock(profileMutex);
-    rd::profile::Document* doc = nullptr;
-    int error = rd::profile::cache::current(*path, doc);
-    // A file we cannot read is not ours to overwrite.
-    if (error && error != ENOENT) return fail(store::win32Error(error));
-
-    bool changed = !key ? doc->removeSection(section) : !value ? doc->removeKey(section, key)
-                                                               : doc->setValue(section, key, value);
-    if (changed) {
-      if (int e = store::replaceFile(*path, doc->bytes())) {
-        rd::profile::cache::forget();
-        return fail(store::win32Error(e));
-      }
-      rd::profile::cache::written(*path);
-    }
+    std::lock_guard lock(rd::profile::burst::callMutex());
+    rd::profile::burst::Edit edit{section, std::nullopt, std::nullopt};
+    if (key) edit.key = key;
+    if (key && value) edit.value = value;
+    if (int e = rd::profile::burst::write(*path, std::move(edit))) return fail(store::win32Error(e));
     if (key && value && rd::trace::enabled())
       rd::trace::event(std::string("ini write ") + section + " " + key + " " + rd::trace::quoted(value));
     return TRUE;
@@ -156,6 +145,10 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 namespace rd::profile {
 
 std::vector<Section> readAll(const fs::path& file) {
+  {
+    std::lock_guard lock(burst::callMutex());
+    burst::flush();
+  }
   std::string bytes;
   if (store::readFile(file, bytes) != 0) return {};
   return Document::parse(bytes).sections();

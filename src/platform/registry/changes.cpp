@@ -8,7 +8,8 @@ LSTATUS createKeys(Store& store, const KeyPath& path, std::vector<std::string>* 
   std::size_t depth = 0;
   store.tree().deepest(path, &depth);
   if (depth == path.names.size()) return ERROR_SUCCESS;
-  if (LSTATUS status = store.beginChange(); status != ERROR_SUCCESS) return status;
+  FileLock turn;
+  if (LSTATUS status = store.beginChange(turn); status != ERROR_SUCCESS) return status;
 
   // The tree may have been read again; look once more.
   Key& parent = store.tree().deepest(path, &depth);
@@ -39,7 +40,8 @@ LSTATUS createKeys(Store& store, const KeyPath& path, std::vector<std::string>* 
 }
 
 LSTATUS writeValue(Store& store, const KeyPath& keyPath, std::string_view name, DWORD type, std::vector<BYTE> data) {
-  if (LSTATUS status = store.beginChange(); status != ERROR_SUCCESS) return status;
+  FileLock turn;
+  if (LSTATUS status = store.beginChange(turn); status != ERROR_SUCCESS) return status;
   Key* key = store.tree().find(keyPath);
   if (!key) return ERROR_KEY_DELETED;
 

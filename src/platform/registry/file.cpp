@@ -51,6 +51,14 @@ fs::path registryFile() {
   return rd::paths::configDir() / "registry.reg";
 }
 
+int lockTurn(const fs::path& path, FileLock& lock) {
+  fs::path file = target(path);
+  std::error_code ec;
+  // Nothing is written there, so no lock file is made beside it either.
+  if (fs::is_directory(file, ec)) return EISDIR;
+  return lock.lockBeside(file, 0600);
+}
+
 ReadStatus readFile(const fs::path& path, std::string& text, std::string& error) {
   text.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -111,7 +119,7 @@ bool replaceFile(const fs::path& path, std::string_view text, std::string& error
     return false;
   }
   std::string temp = made.path.string();
-  int fd = made.fd;
+  int fd = made.fd;  // `made` keeps the file locked until after the rename
   bool ok = writeAll(fd, text);
   if (!ok) error = describe("cannot write", errno);
   if (ok && ::fchmod(fd, mode) != 0) ok = false, error = describe("cannot set the mode", errno);

@@ -4,6 +4,7 @@
 #include "platform/registry/file.h"
 #include "platform/registry/regedit4.h"
 
+#include <cstring>
 #include <vector>
 
 namespace rd::registry::detail {
@@ -39,6 +40,8 @@ void Store::ensureLoaded() {
 }
 
 void Store::read() {
+  // Looked at before the read: a change meanwhile shows at the next beginChange().
+  stampError_ = filestamp::look(file_, stamp_);
   std::string text, error;
   ReadStatus status = readFile(file_, text, error);
   if (status == ReadStatus::Failed) {
@@ -76,12 +79,29 @@ void Store::deny(const KeyPath& path) {
   if (tree_.find(path)) return;
   tree_.create(path);
   // The key stays in memory even when the file takes no change: the user sees it there.
-  if (state_ == FileState::Usable) commit();
+  FileLock turn;
+  if (state_ != FileState::Usable || beginChange(turn) != ERROR_SUCCESS) return;
+  tree_.create(path);
+  commit();
 }
 
-LSTATUS Store::beginChange() {
+// A stamp not yet settled when it was taken may hide a change right after it.
+bool Store::changedSinceRead() {
+  filestamp::Stamp now;
+  int error = filestamp::look(file_, now);
+  if (error != stampError_) return true;
+  return !error && (!stamp_.settled() || !filestamp::same(stamp_, now));
+}
+
+LSTATUS Store::beginChange(FileLock& turn) {
   ensureLoaded();
-  if (state_ != FileState::Usable) read();
+  if (int error = lockTurn(file_, turn)) {
+    std::string reason = std::strerror(error);
+    warnOnce("registry-lock:" + file_.string() + reason,
+             "cannot write the registry file " + file_.string() + " (" + reason + "); registry changes are refused");
+    return ERROR_ACCESS_DENIED;
+  }
+  if (state_ != FileState::Usable || changedSinceRead()) read();
   switch (state_) {
     case FileState::Usable: return ERROR_SUCCESS;
     case FileState::Unparsable: return ERROR_BADDB;
@@ -93,7 +113,10 @@ LSTATUS Store::beginChange() {
 bool Store::commit() {
   std::string error;
   try {
-    if (replaceFile(file_, formatRegedit4(tree_), error)) return true;
+    if (replaceFile(file_, formatRegedit4(tree_), error)) {
+      stampError_ = filestamp::look(file_, stamp_);
+      return true;
+    }
   } catch (...) {
     error = "out of memory";
   }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/api/kernel.h"
+#include "platform/base/filelock.h"
+#include "platform/base/filestamp.h"
 #include "platform/base/handles.h"
 #include "platform/registry/names.h"
 #include "platform/registry/tree.h"
@@ -34,9 +36,11 @@ class Store {
   bool denied(const KeyPath& path) const { return denied_.count(foldedPath(path)) != 0; }
   void deny(const KeyPath& path);
 
-  // Before any change: ERROR_SUCCESS, or why the file takes no change now. A file that
-  // could not be used is read again first, and the tree replaced by what it holds.
-  LSTATUS beginChange();
+  // Before any change: takes this process's turn at the file in `turn`, to be held until
+  // after commit(), and reads the file again when it changed since it was read (another
+  // writer, a hand edit) or could not be used, the tree replaced by what it holds. Then
+  // ERROR_SUCCESS, or why the file takes no change now.
+  LSTATUS beginChange(FileLock& turn);
   // Puts the tree on the disk; false (the caller undoes its change) when that failed.
   bool commit();
 
@@ -51,12 +55,15 @@ class Store {
   void ensureLoaded();
   void read();
   void ensureStandingKeys();
+  bool changedSinceRead();
 
   std::mutex mutex_;
   bool loaded_ = false;
   std::filesystem::path file_;
   FileState state_ = FileState::Usable;
   std::optional<std::string> problem_;
+  filestamp::Stamp stamp_;  // the file as read or last written
+  int stampError_ = 0;      // the errno of that look (ENOENT: there was no file)
   Tree tree_;
   std::map<std::string, KeyPath> denied_;  // by folded path
   HandleTable<OpenKey> handles_{HandleKind::Key};

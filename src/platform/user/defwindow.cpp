@@ -35,7 +35,17 @@ LRESULT systemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
       if (chosen) PostMessageA(hwnd, WM_SYSCOMMAND, chosen, 0);
       break;
     }
-    default: break;  // moving, sizing and maximising are the window manager's
+    case SC_MOVE:
+    case SC_SIZE: {
+      // Windows' own move loop is the window manager's here; Size only where the window
+      // has a sizing border.
+      Window* w = find(hwnd);
+      bool size = (command & 0xFFF0) == SC_SIZE;
+      if (w && !w->isChild() && w->visible() && !w->minimized && (!size || (w->style & WS_THICKFRAME)))
+        screen().moveOrSize(hwnd, size);
+      break;
+    }
+    default: break;  // maximising is the window manager's
   }
   return 0;
 }
@@ -70,6 +80,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOMMAND:
       return systemCommand(hwnd, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+      if (lParam) movedOrSized(hwnd, *reinterpret_cast<const WINDOWPOS*>(lParam));
+      return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4) PostMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;

@@ -239,15 +239,20 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
   Frame frame = frameOf(tmpl->style, true);
   LONG width = client.right - client.left + 2 * frame.border;
   LONG height = client.bottom - client.top + 2 * frame.border + frame.caption;
-  LONG left = client.left, top = client.top;
+  // DS_CENTER: the middle of the owner, or of the work area for a window without one;
+  // otherwise the template's place, from the owner's client area where it has one.
+  // Either way, all of it on the work area.
+  RECT area = rd::screen().workArea();
+  Window* o = find(owner);
+  POINT at{client.left, client.top};
   if (tmpl->style & DS_CENTER) {
-    SIZE s = rd::screen().screenSize();
-    left = (s.cx - width) / 2;
-    top = (s.cy - height) / 2;
-  } else if (Window* o = find(owner)) {
-    left += o->rect.left;
-    top += o->rect.top;
+    RECT around = o ? o->rect : area;
+    at = POINT{around.left + (around.right - around.left - width) / 2, around.top + (around.bottom - around.top - height) / 2};
+  } else if (o) {
+    at = clientToScreen(owner, at);
   }
+  LONG left = std::max(area.left, std::min(at.x, area.right - width));
+  LONG top = std::max(area.top, std::min(at.y, area.bottom - height));
 
   CreateArgs args;
   args.className = WC_DIALOG;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/base/trace.h"
 #include "platform/user/internal.h"
 #include "platform/user/linelist.h"
 #include "platform/user/queue.h"
@@ -157,11 +158,27 @@ Result minimizeBox(HWND window) {
   return {};
 }
 
+Result placed(HWND window, RECT rect) {
+  Window* w = find(window);
+  if (!w) return refused("no such window");
+  if (w->isChild()) return refused("a control is not placed by the window manager");
+  rd::user::moveWindow(window, rect, nullptr, SWP_NOZORDER | SWP_NOACTIVATE);
+  return {};
+}
+
 Result taskbarClick(HWND window) {
   Window* w = find(window);
   if (w && !w->visible()) return refused(rd::user::windowName(window) + " has no taskbar button (hidden)");
   if (Result r = canReach(window, true); !r) return r;
   PostMessageA(window, WM_SYSCOMMAND, w->minimized ? SC_RESTORE : SC_MINIMIZE, 0);
+  return {};
+}
+
+Result trayIconSeen(HWND window) {
+  Window* w = find(window);
+  if (!w || !w->minimizedForTray) return refused(rd::user::windowName(window) + " was not hidden to the tray");
+  if (rd::trace::enabled()) rd::trace::event("show " + rd::user::windowName(window) + " hidden: its tray icon is shown");
+  rd::user::showWindow(window, SW_HIDE);
   return {};
 }
 

@@ -59,7 +59,15 @@ Result closeBox(HWND window);
 // WM_SYSCOMMAND SC_CLOSE, with or without a close box.
 Result closeRequest(HWND window);
 Result minimizeBox(HWND window);
+// The window manager moved or sized a top-level window (the user dragged it, or the
+// manager placed it): its rectangle on the screen is now `rect`. The window is told as
+// Windows' own move loop tells it (WM_WINDOWPOSCHANGING, which may still change the
+// place, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE), whether or not the user could reach it.
+Result placed(HWND window, RECT rect);
 Result taskbarClick(HWND window);
+// A notification area now shows the window's tray icon: a window the program hid while
+// none did, and which stands minimised in the task bar in its place, is hidden now.
+Result trayIconSeen(HWND window);
 Result systemMenuChoice(HWND window, UINT command);
 // The system menu asked for: the window runs it as a popup menu, whose choice then
 // arrives as WM_SYSCOMMAND. With the mouse (a right click on the window) it opens at

@@ -94,6 +94,12 @@ POINT screenToClient(HWND hwnd, POINT at);
 POINT pointOf(LPARAM lParam);
 LPARAM lParamOf(POINT at);
 bool inClient(HWND hwnd, POINT at);
+// Moves or sizes a window as Windows does (SetWindowPos, and the window manager's moves):
+// WM_WINDOWPOSCHANGING, which may change the place, the new rectangles with the screen
+// told, then WM_WINDOWPOSCHANGED; false when the window went meanwhile. The default
+// processing of WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE (movedOrSized).
+bool moveWindow(HWND hwnd, RECT to, HWND insertAfter, UINT flags);
+void movedOrSized(HWND hwnd, const WINDOWPOS& pos);
 
 // The capture (capture.cpp) goes when its window, or a window it lies in, is disabled or
 // destroyed.

@@ -1,6 +1,7 @@
 // Where windows are: the frame around a top-level window's client area, the client size
 // that follows from the window rectangle, points from one window's client area to the
-// screen and back, SetWindowPos and the rectangle queries.
+// screen and back, moving a window with the messages that tell it, SetWindowPos and the
+// rectangle queries.
 #include <algorithm>
 
 #include "platform/base/trace.h"
@@ -45,6 +46,39 @@ POINT pointOf(LPARAM lParam) {
 
 LPARAM lParamOf(POINT at) { return MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)); }
 
+bool moveWindow(HWND hwnd, RECT to, HWND insertAfter, UINT flags) {
+  Window* w = find(hwnd);
+  if (!w) return false;
+  WINDOWPOS pos{hwnd, insertAfter, to.left, to.top, to.right - to.left, to.bottom - to.top, flags};
+  SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  if ((w = find(hwnd)) == nullptr) return false;
+  RECT r = w->rect;
+  if (!(pos.flags & SWP_NOMOVE)) r = RECT{pos.x, pos.y, pos.x + (r.right - r.left), pos.y + (r.bottom - r.top)};
+  if (!(pos.flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + pos.cx, r.top + pos.cy};
+  // What did not change is not told as changed.
+  if (r.left == w->rect.left && r.top == w->rect.top) pos.flags |= SWP_NOMOVE;
+  if (r.right - r.left == w->rect.right - w->rect.left && r.bottom - r.top == w->rect.bottom - w->rect.top)
+    pos.flags |= SWP_NOSIZE;
+  if (!(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) {
+    w->rect = r;
+    if (!w->minimized) setClientFromRect(*w);
+    tellScreen(hwnd, Change::Geometry);
+  }
+  SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  return find(hwnd) != nullptr;
+}
+
+void movedOrSized(HWND hwnd, const WINDOWPOS& pos) {
+  Window* w = find(hwnd);
+  if (!w) return;
+  // Where the client area now begins: on the screen, or in the parent's client area.
+  POINT origin = w->isChild() ? POINT{w->rect.left, w->rect.top} : clientToScreen(hwnd, POINT{0, 0});
+  if (!(pos.flags & SWP_NOMOVE)) SendMessageA(hwnd, WM_MOVE, 0, lParamOf(origin));
+  if ((w = find(hwnd)) == nullptr || (pos.flags & SWP_NOSIZE)) return;
+  SendMessageA(hwnd, WM_SIZE, w->minimized ? SIZE_MINIMIZED : SIZE_RESTORED,
+               MAKELPARAM(static_cast<WORD>(w->client.cx), static_cast<WORD>(w->client.cy)));
+}
+
 bool inClient(HWND hwnd, POINT at) {
   Window* w = find(hwnd);
   return w && at.x >= 0 && at.y >= 0 && at.x < w->client.cx && at.y < w->client.cy;
@@ -64,22 +98,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       tellScreen(hwnd, rd::Change::Topmost);
     }
   }
-  if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-    RECT r = w->rect;
-    if (!(flags & SWP_NOMOVE)) {
-      r.right += x - r.left;
-      r.bottom += y - r.top;
-      r.left = x;
-      r.top = y;
-    }
-    if (!(flags & SWP_NOSIZE)) {
-      r.right = r.left + cx;
-      r.bottom = r.top + cy;
-    }
-    w->rect = r;
-    if (!w->minimized) setClientFromRect(*w);
-    tellScreen(hwnd, rd::Change::Geometry);
-  }
+  RECT r = w->rect;
+  if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+  if (!(flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + cx, r.top + cy};
+  if (!moveWindow(hwnd, r, insertAfter, flags)) return TRUE;
   if (flags & SWP_SHOWWINDOW) {
     if (rd::trace::enabled()) rd::trace::event("show " + windowName(hwnd) + " SW_SHOW");
     showWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);

@@ -32,11 +32,17 @@ class Screen {
 
   virtual void changed(HWND /*window*/, Change /*what*/) {}
   virtual void trayChanged() {}
+  // The window has a tray icon (Shell_NotifyIcon) that no notification area shows: hidden,
+  // the window could not be found again.
+  virtual bool trayIconUnseen(HWND /*window*/) const { return false; }
   virtual void flash(HWND /*window*/) {}
   // A popup menu loop starts (the screen shows the menu at x, y, placed by the TPM_
   // alignment flags) or ends. The user's choice comes back through rd::input::menuChoice.
   virtual void menuOpened(HMENU /*menu*/, int /*x*/, int /*y*/, UINT /*flags*/, HWND /*owner*/) {}
   virtual void menuClosed(HMENU /*menu*/) {}
+  // The system menu's Move or Size (SC_MOVE, SC_SIZE) on a shown top-level window: the
+  // screen hands the window to whatever moves windows on it, to move or size by the keys.
+  virtual void moveOrSize(HWND /*window*/, bool /*size*/) {}
 
   // Called by a message loop with nothing to do: wait until the user does something,
   // another thread wakes the loop, or the deadline (clock time) passes.
@@ -45,6 +51,11 @@ class Screen {
   virtual void wake() {}
 
   virtual SIZE screenSize() const { return {1024, 768}; }
+  // The screen less the desktop's panels and task bars: where windows are placed.
+  virtual RECT workArea() const {
+    SIZE s = screenSize();
+    return RECT{0, 0, s.cx, s.cy};
+  }
   // Dialog base units for a template font (Windows measures them from the font).
   virtual SIZE dialogBaseUnits(const std::string& /*font*/, int /*pointSize*/) const { return {6, 13}; }
   virtual int menuBarHeight() const { return 19; }

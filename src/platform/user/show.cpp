@@ -54,6 +54,7 @@ BOOL showWindow(HWND hwnd, int cmd) {
   bool visibleNow = w->visible();
   if (visibleNow != wasVisible) SendMessageA(hwnd, WM_SHOWWINDOW, visibleNow ? TRUE : FALSE, 0);
   if ((w = find(hwnd)) == nullptr) return wasVisible;
+  if (!visibleNow || !w->minimized) w->minimizedForTray = false;
   if (visibleNow != wasVisible || w->minimized != wasMinimized) {
     tellScreen(hwnd, Change::Shown);
     if (visibleNow) invalidate(hwnd, true);
@@ -77,8 +78,17 @@ BOOL showWindow(HWND hwnd, int cmd) {
 using namespace rd::user;
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
-  if (!find(hwnd)) return FALSE;
+  Window* w = find(hwnd);
+  if (!w) return FALSE;
   if (rd::trace::enabled()) rd::trace::event("show " + windowName(hwnd) + " " + showName(cmd));
+  // Hidden to a tray that nothing shows, the window would be lost to the user: it stays
+  // in the task bar, minimised, until a notification area shows its icon.
+  if (cmd == SW_HIDE && !w->isChild() && w->visible() && rd::screen().trayIconUnseen(hwnd)) {
+    if (rd::trace::enabled()) rd::trace::event("show " + windowName(hwnd) + " minimised: no notification area shows its icon");
+    showWindow(hwnd, SW_MINIMIZE);
+    if ((w = find(hwnd)) != nullptr && w->visible() && w->minimized) w->minimizedForTray = true;
+    return TRUE;
+  }
   return showWindow(hwnd, cmd);
 }
 

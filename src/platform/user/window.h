@@ -41,6 +41,8 @@ struct Window {
   LONG_PTR userData = 0;
   bool minimized = false;
   bool topmost = false;
+  // Minimised where the program hid it, since no notification area shows its tray icon.
+  bool minimizedForTray = false;
   bool needsPaint = false;
   bool destroyed = false;
   HWND lastFocus = nullptr;  // top-level windows: the child that had the focus

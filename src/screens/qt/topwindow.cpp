@@ -51,7 +51,6 @@ Qt::WindowFlags TopWindow::flagsFor(const rd::user::Window& w) const {
     // A popup without a caption is the splash: the manager neither frames nor lists it.
     f = Qt::SplashScreen | Qt::FramelessWindowHint;
   }
-  if (w.topmost) f |= Qt::WindowStaysOnTopHint;
   return f;
 }
 
@@ -97,6 +96,17 @@ void TopWindow::sync(const rd::user::Window& w) {
     enabled_ = w.enabled();
     setEnabled(enabled_);
   }
+  // What the manager may offer, written when the window is next mapped.
+  canMaximize_ = (w.style & WS_MAXIMIZEBOX) != 0;
+  captioned_ = (w.style & WS_CAPTION) == WS_CAPTION;
+  functions_ = x11::Functions{(w.style & WS_SYSMENU) != 0, (w.style & WS_MINIMIZEBOX) != 0, canMaximize_,
+                              (w.style & WS_THICKFRAME) != 0};
+  // Topmost by the manager's state on the window as it is: Qt's flag would make a new
+  // native window, which the manager places anew. Unmapped, it is said at the next map.
+  if (w.topmost != above_) {
+    above_ = w.topmost;
+    if (isVisible()) x11::setAbove(this, above_);
+  }
 }
 
 void TopWindow::setOwner(QWidget* owner) {
@@ -112,8 +122,10 @@ void TopWindow::applyShown(const rd::user::Window& w, bool force) {
   if (want == shown_ && !force) return;
   if (want != shown_) held_ = false;
   shown_ = want;
-  // The manager reads the task-bar state when the window is mapped.
-  if (want != Shown::Hidden && !isVisible()) x11::setSkipTaskbar(this, skipTaskbar_);
+  // The manager reads the states and the functions when the window is mapped.
+  bool mapping = want != Shown::Hidden && !isVisible();
+  if (mapping) x11::setMappedStates(this, skipTaskbar_, above_);
+  if (mapping && captioned_) x11::setFunctions(this, functions_);
   switch (want) {
     case Shown::Hidden:
       hide();
@@ -154,7 +166,32 @@ void TopWindow::changeEvent(QEvent* event) {
     rd::input::activate(hwnd_);
     s->reassertActive();
   }
-  if (event->type() == QEvent::WindowStateChange) s->managerMinimized(hwnd_, isMinimized());
+  if (event->type() != QEvent::WindowStateChange) return;
+  // A window without a maximise box is neither maximised nor made full-screen, whatever
+  // the manager offers: it goes back to its own size at once.
+  Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (!canMaximize_ && (windowState() & grown)) setWindowState(windowState() & ~grown);
+  s->managerMinimized(hwnd_, isMinimized());
+}
+
+void TopWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  reportPlace();
+}
+
+void TopWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  reportPlace();
+}
+
+void TopWindow::reportPlace() {
+  // Where the manager put the window (the user dragged it): the platform hears it as its
+  // window's new rectangle. Its own placing comes back here unchanged and is not told.
+  if (!isVisible() || isMinimized() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  QRect g = geometry();
+  if (g == placed_) return;
+  placed_ = g;
+  rd::input::placed(hwnd_, RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
 }
 
 void TopWindow::paintEvent(QPaintEvent*) {

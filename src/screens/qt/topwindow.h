@@ -2,14 +2,16 @@
 // (the window manager draws the frame); a WS_BORDER popup draws its own line. Its hints
 // follow its styles and owner: the buttons it asks for, the window type (a dialog for an
 // owned window, the splash type for a popup without a caption), a task-bar entry only
-// where Windows gives one, the program's icon. What the manager asks (close, minimise,
-// activate) is reported to the platform, which decides.
+// where Windows gives one, the program's icon, the above state of a topmost window. What
+// the manager does or asks (move, close, minimise, activate) is reported to the platform,
+// which decides.
 #pragma once
 
 #include <QWidget>
 
 #include "platform/api/types.h"
 #include "screens/qt/colors.h"
+#include "screens/qt/x11.h"
 #include "platform/user/view.h"
 
 namespace rd::qt {
@@ -38,10 +40,13 @@ class TopWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   enum class Shown { Unknown, Hidden, Minimized, Normal };
   Qt::WindowFlags flagsFor(const rd::user::Window& w) const;
+  void reportPlace();
 
   HWND hwnd_;
   QWidget* client_;
@@ -54,6 +59,10 @@ class TopWindow final : public QWidget {
   bool enabled_ = true;
   bool skipTaskbar_ = false;
   bool held_ = false;
+  bool above_ = false;
+  bool canMaximize_ = false;
+  bool captioned_ = false;
+  x11::Functions functions_;
   QWidget* owner_ = nullptr;
 };
 

@@ -2,10 +2,13 @@
 // mouse messages the shell passes to the icon's window.
 #include "screens/qt/tray.h"
 
+#include <set>
+
 #include "platform/base/diag.h"
 #include "screens/qt/ansi.h"
 #include "screens/qt/pictures.h"
 #include "platform/shell/tray.h"
+#include "platform/user/input.h"
 #include "platform/winapi.h"
 
 namespace rd::qt {
@@ -15,7 +18,9 @@ TrayIcons::~TrayIcons() = default;
 void TrayIcons::update() {
   auto wanted = rd::shell::trayIcons();
   if (!wanted.empty() && !QSystemTrayIcon::isSystemTrayAvailable())
-    rd::warnOnce("qt-tray", "no notification area runs on this desktop; the tray icon is not shown");
+    rd::warnOnce("qt-tray",
+                 "no notification area runs on this desktop: the tray icon is not shown, and minimising keeps the "
+                 "window in the task bar");
   for (auto it = icons_.begin(); it != icons_.end();) {
     bool kept = false;
     for (const auto& t : wanted) kept = kept || (t.window == it->first.first && t.id == it->first.second);
@@ -42,6 +47,22 @@ void TrayIcons::update() {
     if (shown.icon->toolTip() != tip) shown.icon->setToolTip(tip);
     if (!shown.icon->icon().isNull()) shown.icon->show();
   }
+}
+
+bool TrayIcons::unseen(HWND window) const {
+  for (const auto& [key, shown] : icons_)
+    if (key.first == window) return !QSystemTrayIcon::isSystemTrayAvailable();
+  return false;
+}
+
+void TrayIcons::watchArea() {
+  bool area = QSystemTrayIcon::isSystemTrayAvailable();
+  if (area == area_) return;
+  area_ = area;
+  if (!area) return;
+  std::set<HWND> windows;
+  for (const auto& [key, shown] : icons_) windows.insert(key.first);
+  for (HWND window : windows) rd::input::trayIconSeen(window);
 }
 
 QSystemTrayIcon* TrayIcons::find(HWND window, UINT id) const {

@@ -20,6 +20,11 @@ class TrayIcons {
   // Follows rd::shell::trayIcons().
   void update();
   QSystemTrayIcon* find(HWND window, UINT id) const;
+  // The window has an icon here and no notification area runs to show it.
+  bool unseen(HWND window) const;
+  // Called after each round of Qt's events: when a notification area has come, the
+  // windows whose icons it now shows are told.
+  void watchArea();
 
  private:
   struct Shown {
@@ -27,6 +32,7 @@ class TrayIcons {
     HICON image = nullptr;
   };
   std::map<std::pair<HWND, UINT>, Shown> icons_;
+  bool area_ = false;  // a notification area ran at the last look
 };
 
 }  // namespace rd::qt

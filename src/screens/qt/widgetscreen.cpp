@@ -12,6 +12,7 @@
 #include "screens/qt/menus.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/tray.h"
+#include "screens/qt/x11.h"
 #include "platform/user/input.h"
 #include "platform/user/view.h"
 #include "platform/winapi.h"
@@ -304,6 +305,7 @@ void WidgetScreen::wait(std::optional<Millis> deadline) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     deadline_.stop();
   }
+  tray_->watchArea();
   // processEvents outside exec() leaves deleteLater objects alone.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -319,6 +321,13 @@ SIZE WidgetScreen::screenSize() const {
   return SIZE{size.width(), size.height()};
 }
 
+RECT WidgetScreen::workArea() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return Screen::workArea();
+  QRect r = s->availableGeometry();
+  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const {
   return rd::qt::dialogBaseUnits(font, pointSize);
 }
@@ -326,6 +335,8 @@ SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const
 int WidgetScreen::menuBarHeight() const { return QFontMetrics(systemFont()).height() + 6; }
 
 void WidgetScreen::trayChanged() { tray_->update(); }
+
+bool WidgetScreen::trayIconUnseen(HWND window) const { return tray_->unseen(window); }
 
 void WidgetScreen::flash(HWND window) {
   if (TopWindow* t = top(window)) QApplication::alert(t);
@@ -337,5 +348,10 @@ void WidgetScreen::menuOpened(HMENU menu, int x, int y, UINT flags, HWND owner) 
 }
 
 void WidgetScreen::menuClosed(HMENU menu) { menus_->close(menu); }
+
+void WidgetScreen::moveOrSize(HWND window, bool size) {
+  flush();
+  if (TopWindow* t = top(window); t && t->isVisible()) x11::startKeyboardMoveOrSize(t, size);
+}
 
 }  // namespace rd::qt

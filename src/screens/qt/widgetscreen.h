@@ -36,13 +36,16 @@ class WidgetScreen final : public rd::Screen {
 
   void changed(HWND window, Change what) override;
   void trayChanged() override;
+  bool trayIconUnseen(HWND window) const override;
   void flash(HWND window) override;
   void menuOpened(HMENU menu, int x, int y, UINT flags, HWND owner) override;
   void menuClosed(HMENU menu) override;
+  void moveOrSize(HWND window, bool size) override;
   void wait(std::optional<Millis> deadline) override;
   void wake() override;
 
   SIZE screenSize() const override;
+  RECT workArea() const override;
   SIZE dialogBaseUnits(const std::string& font, int pointSize) const override;
   int menuBarHeight() const override;
   int captionHeight() const override { return 0; }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/api/kernel.h"
+#include "platform/base/filestamp.h"
 #include "windows_dir.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,22 @@ class ProfileCache : public WindowsDirTest {
   }
 };
 
+// A file system of whole-second times (ext3), within the second of the last change: no
+// stat tells two changes of one second apart.
+int wholeSecondStat(const char* path, struct stat* out) {
+  if (::stat(path, out) != 0) return -1;
+  out->st_atim.tv_nsec = out->st_mtim.tv_nsec = out->st_ctim.tv_nsec = 0;
+  return 0;
+}
+
+class WholeSecondTimes {
+ public:
+  explicit WholeSecondTimes(bool on) {
+    if (on) rd::filestamp::setStatFunction(wholeSecondStat);
+  }
+  ~WholeSecondTimes() { rd::filestamp::setStatFunction(nullptr); }
+};
+
 struct Change {
   const char* name;
   std::function<void(ProfileCache&)> apply;
@@ -74,9 +91,12 @@ TEST_F(ProfileCache, AnotherProgramsChangeIsSeenAtTheNextRead) {
       {"grown", [](ProfileCache& t) { t.overwrite("[d]\r\ntitle=Blue Train Again\r\n"); }, "Blue Train Again"},
       {"removed", [](ProfileCache& t) { fs::remove(t.path("cdplayer.ini")); }, "(none)"},
   };
-  for (bool settled : {false, true}) {
-    for (const Change& c : changes) {
-      SCOPED_TRACE(std::string(c.name) + (settled ? ", the file an hour old" : ", the file just written"));
+  for (bool coarse : {false, true}) {
+    WholeSecondTimes times(coarse);
+    for (bool settled : {false, true}) {
+      for (const Change& c : changes) {
+        SCOPED_TRACE(std::string(c.name) + (settled ? ", the file an hour old" : ", the file just written") +
+                     (coarse ? ", times in whole seconds" : ""));
       put("cdplayer.ini", before);
       if (settled) {
         timespec hourAgo{};
@@ -84,12 +104,31 @@ TEST_F(ProfileCache, AnotherProgramsChangeIsSeenAtTheNextRead) {
         hourAgo.tv_sec -= 3600;
         setModified(hourAgo);
       }
-      ASSERT_EQ(read("d", "title"), "Blue Train");
-      ASSERT_EQ(read("d", "title"), "Blue Train");  // from what was kept
-      c.apply(*this);
-      EXPECT_EQ(read("d", "title"), c.title);
+        ASSERT_EQ(read("d", "title"), "Blue Train");
+        ASSERT_EQ(read("d", "title"), "Blue Train");  // from what was kept
+        c.apply(*this);
+        EXPECT_EQ(read("d", "title"), c.title);
+      }
     }
   }
+}
+
+// Another program copies the catalogue in keeping its times (cp -p) and, within the same
+// second, rewrites it in place at the same size with the time put back: CD Info's OK
+// after it keeps that edit rather than writing the text from before it back.
+TEST_F(ProfileCache, EditWithinTheSecondIsNotWrittenOver) {
+  WholeSecondTimes times(true);
+  timespec hourAgo{};
+  clock_gettime(CLOCK_REALTIME, &hourAgo);
+  hourAgo.tv_sec -= 3600;
+  put("cdplayer.ini", "[d]\r\ntitle=Blue Train\r\n");
+  setModified(hourAgo);
+  ASSERT_EQ(read("d", "title"), "Blue Train");
+  overwrite("[d]\r\ntitle=Red Trains\r\n");
+  setModified(hourAgo);
+
+  ASSERT_EQ(WritePrivateProfileStringA("d", "artist", "John Coltrane", "cdplayer.ini"), TRUE);
+  EXPECT_EQ(contents("cdplayer.ini"), "[d]\r\ntitle=Red Trains\r\nartist=John Coltrane\r\n");
 }
 
 // The last of three writes, as CD Info's OK makes, while another program added a disc

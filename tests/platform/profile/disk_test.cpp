@@ -42,9 +42,12 @@ TEST_F(ProfileDisk, WriteReplacesFileThroughRename) {
   std::ifstream reader(path("cdplayer.ini"), std::ios::binary);
 
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));
+  flush();
 
   EXPECT_NE(inode(path("cdplayer.ini")), before);
-  EXPECT_EQ(entries(dir_), std::vector<std::string>{"cdplayer.ini"}) << "temporary file left behind";
+  // The lock file stays: writers take turns by it.
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{".cdplayer.ini.lock", "cdplayer.ini"}))
+      << "temporary file left behind";
   EXPECT_EQ(fs::status(path("cdplayer.ini")).permissions(), fs::perms(0640));
   EXPECT_EQ(contents("cdplayer.ini"), "[a]\r\nk=2\r\n");
   std::string old((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
@@ -70,7 +73,8 @@ TEST_F(ProfileDisk, UnchangedValueLeavesTheFileAsItIs) {
 TEST_F(ProfileDisk, ExistingFileFoundWithoutCaseIsTheOneWritten) {
   put("CDPLAYER.INI", "[a]\nk=1\n");
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));
-  EXPECT_EQ(entries(dir_), std::vector<std::string>{"CDPLAYER.INI"});
+  flush();
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{".CDPLAYER.INI.lock", "CDPLAYER.INI"}));
   EXPECT_EQ(contents("CDPLAYER.INI"), "[a]\nk=2\n");
 }
 
@@ -80,7 +84,7 @@ TEST_F(ProfileDisk, MissingWindowsDirectoryIsCreated) {
   ASSERT_TRUE(WritePrivateProfileStringA("FF", "title", "A", "cdplayer.ini"));
   dir_ = fresh;
   EXPECT_EQ(contents("cdplayer.ini"), "[FF]\r\ntitle=A\r\n");
-  EXPECT_EQ(entries(fresh), std::vector<std::string>{"cdplayer.ini"});
+  EXPECT_EQ(entries(fresh), (std::vector<std::string>{".cdplayer.ini.lock", "cdplayer.ini"}));
 }
 
 TEST_F(ProfileDisk, SymbolicLinkStaysALink) {
@@ -144,19 +148,22 @@ TEST_F(ProfileDisk, ReadOnlyFileRefusesWrite) {
   EXPECT_EQ(entries(dir_), std::vector<std::string>{"cdplayer.ini"});
 }
 
-// A writer killed before its rename leaves its temporary file; the next write removes it
-// when its process is gone, and leaves those of live processes and of other hosts.
+// A writer killed before its rename leaves its temporary file; the next write removes it,
+// and leaves those that a live writer holds and those of other hosts.
 TEST_F(ProfileDisk, TemporaryFilesOfGoneWritersAreRemoved) {
   put("cdplayer.ini", "[a]\r\nk=1\r\n");
-  std::string host = rd::tempfiles::hostName();
-  // No process has this id: ids stay below pid_max, at most 2^22.
-  std::string gone = ".cdplayer.ini." + host + ".2147483647.7-0.tmp";
-  std::string live = ".cdplayer.ini." + host + "." + std::to_string(getppid()) + ".7-0.tmp";
+  const auto hoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  rd::tempfiles::Created live = rd::tempfiles::create(dir_, ".cdplayer.ini", ".tmp");
+  ASSERT_GE(live.fd, 0);
+  ::close(live.fd);
+  std::string gone = ".cdplayer.ini." + rd::tempfiles::hostName() + ".2147483647.7-0.tmp";
   std::string elsewhere = ".cdplayer.ini.another-host.2147483647.7-0.tmp";
-  for (const std::string& name : {gone, live, elsewhere}) put(name, "[a]\r\nk=half");
+  for (const std::string& name : {gone, elsewhere}) put(name, "[a]\r\nk=half");
+  for (const fs::path& file : {live.path, path(gone), path(elsewhere)}) fs::last_write_time(file, hoursAgo);
 
   ASSERT_TRUE(WritePrivateProfileStringA("a", "k", "2", "cdplayer.ini"));
-  std::vector<std::string> expected{"cdplayer.ini", live, elsewhere};
+  flush();
+  std::vector<std::string> expected{".cdplayer.ini.lock", "cdplayer.ini", live.path.filename().string(), elsewhere};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(entries(dir_), expected);
   EXPECT_EQ(contents("cdplayer.ini"), "[a]\r\nk=2\r\n");

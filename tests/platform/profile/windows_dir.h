@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/api/kernel.h"
 #include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 
@@ -26,6 +27,7 @@ class WindowsDirTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    flush();  // nothing left for the next case's folder
     std::error_code ec;
     // Give back write permission a case may have taken, so the tree can go.
     for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
@@ -51,7 +53,12 @@ class WindowsDirTest : public ::testing::Test {
     out << bytes;
   }
 
+  // The writes made so far put on the disk, as at the program's next read or idle moment.
+  static void flush() { ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr)); }
+
+  // What the file holds once the writes made so far are on the disk.
   std::optional<std::string> contents(const std::string& name) const {
+    flush();
     std::ifstream in(path(name), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;

@@ -84,22 +84,24 @@ TEST_F(UnwritableTest, ReadOnlyFolder) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-// A writer killed before its rename leaves its temporary file; the next write removes it
-// when its process is gone, and leaves those of live processes and of other hosts.
+// A writer killed before its rename leaves its temporary file; the next write removes it,
+// and leaves those that a live writer holds and those of other hosts.
 TEST_F(RegistryTest, TemporaryFilesOfGoneWritersAreRemoved) {
   writeFile("REGEDIT4\n\n");
-  std::string host = rd::tempfiles::hostName();
-  // No process has this id: ids stay below pid_max, at most 2^22.
-  std::string gone = ".registry.reg." + host + ".2147483647.7-0.tmp";
-  std::string live = ".registry.reg." + host + "." + std::to_string(getppid()) + ".7-0.tmp";
+  const auto hoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  rd::tempfiles::Created live = rd::tempfiles::create(dir_, ".registry.reg", ".tmp");
+  ASSERT_GE(live.fd, 0);
+  ::close(live.fd);
+  std::string gone = ".registry.reg." + rd::tempfiles::hostName() + ".2147483647.7-0.tmp";
   std::string elsewhere = ".registry.reg.another-host.2147483647.7-0.tmp";
-  for (const std::string& name : {gone, live, elsewhere}) std::ofstream(dir_ / name) << "REGEDIT4\n";
+  for (const std::string& name : {gone, elsewhere}) std::ofstream(dir_ / name) << "REGEDIT4\n";
+  for (const fs::path& file : {live.path, dir_ / gone, dir_ / elsewhere}) fs::last_write_time(file, hoursAgo);
 
   EXPECT_EQ(rd::registry::put("HKLM\\SOFTWARE\\Kelmora", "Color", REG_SZ, "BLUE\0"_b), ERROR_SUCCESS);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  std::vector<std::string> expected{live, elsewhere, "registry.reg"};
+  std::vector<std::string> expected{".registry.reg.lock", live.path.filename().string(), elsewhere, "registry.reg"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
 }

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QFile>
+#include <QScreen>
 #include <set>
 #include <vector>
 
@@ -195,6 +196,30 @@ TEST(HelpFileCopy, TheBuildPutsTheGuideBesideTheProgram) {
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << RD_HELP_COPY;
   EXPECT_EQ(copy.readAll(), source.readAll());
+}
+
+// The window keeps its own size where the work area holds it and its frame, and takes
+// what the work area leaves otherwise: an 800x600 screen, a 1280x800 one at twice the
+// scale (640x400 in the window's pixels), a panel across the top.
+TEST(HelpWindowSize, FitsTheWorkAreaAndKeepsItsOwnSizeWhenItCan) {
+  const QSize own(680, 620);
+  struct Case {
+    const char* what;
+    QRect workArea;
+    QSize expected;
+  } cases[] = {
+      {"a large screen", QRect(0, 0, 1920, 1080), own},
+      {"just large enough", QRect(0, 0, 696, 668), own},
+      {"800x600", QRect(0, 0, 800, 600), QSize(680, 552)},
+      {"1280x800 at 2x", QRect(0, 0, 640, 400), QSize(624, 352)},
+      {"a panel at the top", QRect(0, 30, 1024, 738), QSize(680, 620)},
+      {"a panel on a small screen", QRect(0, 30, 800, 570), QSize(680, 522)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rd::helpviewer::fittedSize(own, c.workArea), c.expected) << c.what;
+  // The offscreen screen is 800x600: the window opens inside it.
+  HelpWindow window;
+  EXPECT_EQ(window.size(), rd::helpviewer::fittedSize(own, window.screen()->availableGeometry()));
+  EXPECT_LE(window.height() + 48, window.screen()->availableGeometry().height());
 }
 
 }  // namespace

@@ -60,18 +60,19 @@ TocCopy::TocCopy(std::string_view text, const std::filesystem::path& folder) : f
   std::filesystem::path dir = tempDirectory(ec);
   if (ec) return;
   removeOrphanedCopies();
-  tempfiles::Created made = tempfiles::create(dir, kCopyStem, kCopySuffix);
-  if (made.fd < 0) return;
+  file_ = tempfiles::create(dir, kCopyStem, kCopySuffix);
+  if (file_.fd < 0) return;
   // The link is named as the copy is: the copy's name is this process's alone.
-  std::string copy = made.path.string();
+  std::string copy = file_.path.string();
   std::string link = copy.substr(0, copy.size() - std::strlen(kCopySuffix)) + kLinkSuffix;
   bool ok = ::symlink(folder.c_str(), link.c_str()) == 0;
   if (ok) {
     link_ = link;
     text_ = tocWithAbsoluteFiles(text, link).value_or(std::string(text));
-    ok = ::write(made.fd, text_.data(), text_.size()) == static_cast<ssize_t>(text_.size());
+    ok = ::write(file_.fd, text_.data(), text_.size()) == static_cast<ssize_t>(text_.size());
   }
-  ::close(made.fd);
+  ::close(file_.fd);
+  file_.fd = -1;
   path_ = copy;
   if (!ok) {
     remove();
@@ -85,6 +86,7 @@ void TocCopy::remove() {
   if (removed_) return;
   if (!path_.empty()) ::unlink(path_.c_str());
   if (!link_.empty()) ::unlink(link_.c_str());
+  file_.letGo();
   removed_ = true;
 }
 
@@ -104,7 +106,19 @@ void removeOrphanedCopies() {
   std::filesystem::path dir = tempDirectory(ec);
   if (ec) return;
   tempfiles::removeOrphans(dir, kCopyStem, kCopySuffix);
-  tempfiles::removeOrphans(dir, kCopyStem, kLinkSuffix);
+  // A link cannot be locked: it is left over once its copy, made before it and removed
+  // after it, is gone.
+  std::string prefix = std::string(kCopyStem) + "." + tempfiles::hostName() + ".";
+  std::string_view suffix = kLinkSuffix;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 || !it->is_symlink())
+      continue;
+    std::filesystem::path copy = dir / (name.substr(0, name.size() - suffix.size()) + kCopySuffix);
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(copy, missing))) ::unlink(it->path().c_str());
+  }
 }
 
 }  // namespace rd::mci::cdio

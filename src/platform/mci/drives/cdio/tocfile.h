@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/tempfiles.h"
+
 namespace rd::mci::cdio {
 
 // The TOC's text with every relative FILE, AUDIOFILE and DATAFILE name made absolute
@@ -17,8 +19,9 @@ namespace rd::mci::cdio {
 std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std::filesystem::path& dir);
 
 // A copy of a TOC's text whose relative names reach `folder` through a link, each in a
-// temporary file named after this host and process; both are removed with the object, or
-// once the process is gone by the next copy or removeOrphanedCopies().
+// temporary file named after this host and process; the copy is locked while the object
+// holds it, and both are removed with it, or once its process is gone by the next copy or
+// removeOrphanedCopies().
 class TocCopy {
  public:
   // Empty path() when the copy cannot be written.
@@ -40,6 +43,7 @@ class TocCopy {
   std::string link_;
   std::filesystem::path folder_;
   std::string text_;
+  tempfiles::Created file_;
   bool removed_ = false;
 };
 

@@ -145,8 +145,8 @@ TEST_F(CdioTest, NeroImageOpensWithItsTracks) {
 }
 
 // The copy of a TOC with absolute names is gone once libcdio has it; a copy that a killed
-// process left is removed by the next one, while those of live processes and of other
-// hosts stay.
+// process left is removed by the next one, while those that live processes hold and those
+// of other hosts stay.
 TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   namespace fs = std::filesystem;
   fs::path temp = dir / "tmp";
@@ -156,15 +156,21 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   e.tmpDir = temp.string();
   rd::setEnvironment(e);
 
-  // No process has this id: ids stay below pid_max, at most 2^22.
-  const std::string gone = "2147483647";
+  // Left an hour ago: a copy nobody holds, one a live player holds, one of another host.
+  const auto hoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
   std::string host = rd::tempfiles::hostName();
-  std::string orphan = "rondisk-toc." + host + "." + gone + ".1-0.toc";
-  std::string live = "rondisk-toc." + host + "." + std::to_string(getppid()) + ".1-0.toc";
-  std::string elsewhere = "rondisk-toc.another-host." + gone + ".1-0.toc";
-  for (const std::string& name : {orphan, live, elsewhere}) cdiotest::writeText(temp / name, "CD_DA\n");
-  // The link to a TOC's folder that a killed process left.
-  fs::create_directory_symlink(dir.path(), temp / ("rondisk-toc." + host + "." + gone + ".1-0.dir"));
+  std::string orphan = "rondisk-toc." + host + ".2147483647.1-0.toc";
+  rd::tempfiles::Created held = rd::tempfiles::create(temp, "rondisk-toc", ".toc");
+  ASSERT_GE(held.fd, 0);
+  ::close(held.fd);
+  std::string live = held.path.filename().string();
+  std::string elsewhere = "rondisk-toc.another-host.2147483647.1-0.toc";
+  for (const std::string& name : {orphan, elsewhere}) cdiotest::writeText(temp / name, "CD_DA\n");
+  for (const std::string& name : {orphan, live, elsewhere}) fs::last_write_time(temp / name, hoursAgo);
+  // Links to a TOC's folder: one whose copy a killed process left, one beside the live copy.
+  std::string liveLink = live.substr(0, live.size() - 4) + ".dir";
+  fs::create_directory_symlink(dir.path(), temp / ("rondisk-toc." + host + ".2147483647.2-0.dir"));
+  fs::create_directory_symlink(dir.path(), temp / liveLink);
 
   DiscLayout layout{{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc};
   auto image = cdiotest::writeImage(dir.path(), "disc", layout);
@@ -173,7 +179,7 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  std::vector<std::string> expected{live, elsewhere};
+  std::vector<std::string> expected{live, liveLink, elsewhere};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
 
