@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -16,6 +17,14 @@ constexpr std::uintmax_t kMaxSheetBytes = 1 << 20;  // a sheet of 99 tracks is a
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+// The number at the start of `word` as libcdio reads it (sscanf's %d), if there is one.
+std::optional<long> leadingNumber(const std::string& word) {
+  char* end = nullptr;
+  long value = std::strtol(word.c_str(), &end, 10);
+  if (end == word.c_str()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -63,10 +72,13 @@ CueSheetCheck checkCueSheet(const std::filesystem::path& cue, const std::filesys
   }
   std::ifstream in(cue, std::ios::binary);
   std::vector<FileLine> files;
+  std::optional<std::string> firstTrack;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (auto file = parseFileLine(line)) files.push_back(*file);
+    std::vector<std::string> words = sheetWords(line);
+    if (!firstTrack && words.size() > 1 && upper(words[0]) == "TRACK") firstTrack = words[1];
   }
   if (files.empty()) {
     check.problem = cue.string() + " is not a CUE sheet libcdio can read (it has no FILE line)";
@@ -76,6 +88,13 @@ CueSheetCheck checkCueSheet(const std::filesystem::path& cue, const std::filesys
     check.problem = cue.string() + " lists " + std::to_string(files.size()) +
                     " FILEs (one per track); libcdio 2.1 reads such sheets wrongly. Join the tracks into one "
                     "BIN named " + binPath.filename().string() + " and list it in one FILE line";
+    return check;
+  }
+  // libcdio stores a track at its number less the first one's, counted from 1: a sheet
+  // that begins at another number writes before its table (at 66 and above past it).
+  if (firstTrack && leadingNumber(*firstTrack).value_or(1) != 1) {
+    check.problem = cue.string() + " begins with track " + *firstTrack +
+                    "; libcdio 2.1 reads only sheets whose tracks are numbered from 01";
     return check;
   }
   const FileLine& file = files.front();

@@ -84,6 +84,26 @@ const BadSource kBad[] = {
        return image.sheet.string();
      },
      {"empty.cue"}},
+    // libcdio stores tracks from the first one's number: others write before its table.
+    {"a CUE sheet that begins at track 92",
+     [](const auto& dir) {
+       auto image = cdiotest::writeImage(dir, "late", {{{300}, {225}}});
+       std::string text = cdiotest::readText(image.sheet);
+       text.replace(text.find("TRACK 01"), 8, "TRACK 92");
+       text.replace(text.find("TRACK 02"), 8, "TRACK 93");
+       cdiotest::writeText(image.sheet, text);
+       return image.sheet.string();
+     },
+     {"late.cue begins with track 92", "numbered from 01"}},
+    {"a CUE sheet that begins at track 2",
+     [](const auto& dir) {
+       auto image = cdiotest::writeImage(dir, "second", {{{300}}});
+       std::string text = cdiotest::readText(image.sheet);
+       text.replace(text.find("TRACK 01"), 8, "TRACK\t2");
+       cdiotest::writeText(image.sheet, text);
+       return image.sheet.string();
+     },
+     {"second.cue begins with track 2;"}},
     // libcdio counts its sectors in 32 bits: it would see a disc of some other length.
     {"a BIN of 10 TB",
      [](const auto& dir) {
