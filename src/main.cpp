@@ -27,7 +27,9 @@
 #ifdef RONDISK_HAVE_QT
 #include "screens/qt/mpris/mediacontrols.h"
 #include "screens/qt/qtscreen.h"
+#include "start/accessiblenames.h"
 #include "start/catalogueentry.h"
+#include "start/mediabuttons.h"
 #endif
 
 namespace {
@@ -83,6 +85,8 @@ std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
   std::string problem;
   auto screen = rd::qt::createScreen(argc, argv, &problem);
   if (!screen) std::fprintf(stderr, "rondisk: %s\n", problem.c_str());
+  // Screen readers hear what the picture and letter buttons do.
+  else rd::qt::setAccessibleNames(rd::start::accessibleNames());
   return screen;
 #else
   (void)argc;
@@ -95,8 +99,7 @@ std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
 #ifdef RONDISK_HAVE_QT
 // The media keys press the player's own buttons and show its disc.
 std::unique_ptr<rd::qt::MediaControls> makeMediaControls() {
-  return std::make_unique<rd::qt::MediaControls>(rd::qt::MediaButtons{IDC_PLAY, IDC_STOP, IDC_NEXT, IDC_PREV, IDC_OFF},
-                                                 rd::start::catalogueEntry);
+  return std::make_unique<rd::qt::MediaControls>(rd::start::mediaButtons(), rd::start::catalogueEntry);
 }
 #endif
 
@@ -134,8 +137,7 @@ int main(int argc, char** argv) {
   // for a disc put in.
   rd::paths::DiscArguments given = rd::paths::takeDiscArguments(std::vector<std::string>(argv + 1, argv + argc));
   rd::mci::DriveChoice choice = rd::mci::chooseDrive(given.drive);
-  if (!choice.problem.empty())
-    rd::noticeOnce("drive", "Rondisk: the drive is not there", choice.problem + "; playing " + choice.description);
+  if (!choice.problem.words.empty()) rd::noticeOnce("drive", choice.problem);
   rd::mci::setDrive(choice.drive);
 
   int count = 0;

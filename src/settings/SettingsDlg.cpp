@@ -143,11 +143,13 @@ void CSettingsDlg::LoadPrevious() {
 
 void CSettingsDlg::WriteAssociation(int nMode) {
   BOOL bOwn = nMode == ASSOC_OWN;
-  const char* szIcon = bOwn ? m_szOwnDefIcon : m_szDefIcon;
-  const char* szCommand = bOwn ? m_szOwnCmdLine : m_szCmdLine;
-  // An absent text leaves its keys as they were.
-  BOOL bWriteIcon = bOwn || !m_bDefIconAbsent;
-  BOOL bWriteCommand = bOwn || !m_bCmdLineAbsent;
+  // An absent text leaves its keys as they were, except when the own texts are given back
+  // with nothing saved: the user's choice takes effect, and the keys are emptied.
+  BOOL bGiveBack = !bOwn && m_bWasDefault == 1;
+  const char* szIcon = bOwn ? m_szOwnDefIcon : m_bDefIconAbsent ? "" : m_szDefIcon;
+  const char* szCommand = bOwn ? m_szOwnCmdLine : m_bCmdLineAbsent ? "" : m_szCmdLine;
+  BOOL bWriteIcon = bOwn || !m_bDefIconAbsent || bGiveBack;
+  BOOL bWriteCommand = bOwn || !m_bCmdLineAbsent || bGiveBack;
 
   CRegistryKey reg;
   const char* const aszClasses[] = {"cdafile", "AudioCD"};

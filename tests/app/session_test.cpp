@@ -1,10 +1,16 @@
 // A logout or Ctrl+C (SIGTERM, SIGINT, SIGHUP) ends the player as its close box does: the
 // disc stops and the tray icon goes, whether the player was alone on the screen, under a
 // dialog or a menu, or still starting.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +51,50 @@ bool said(const std::string& line) {
   for (const auto& e : events())
     if (e.find(line) != std::string::npos) return true;
   return false;
+}
+
+// A start stuck in a call that does not return (an open() of a FIFO that no one writes
+// to, as a disc given as a FIFO once did) never takes the end from the signal reader:
+// the signal then ends the process itself.
+TEST(SessionEnd, ASignalEndsAStartThatWaitsInACall) {
+  char dir[] = "/tmp/rondisk-stuck-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  std::string fifo = std::string(dir) + "/disc.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      rd::session::catchEndSignals();
+      close(ready[1]);
+      open(fifo.c_str(), O_RDONLY);  // waits for a writer that never comes
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 0) << "the child did not start";
+    close(ready[0]);
+    kill(child, number);
+    // A bound, so that a child that stays does not hold the suite.
+    int status = 0;
+    int waited = 0;
+    while (waitpid(child, &status, WNOHANG) == 0 && waited < 60000) {
+      usleep(20000);
+      waited += 20;
+    }
+    if (waited >= 60000) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the signal did not end the process";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << "status " << status;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 struct Case {

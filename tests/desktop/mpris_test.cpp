@@ -1,6 +1,7 @@
 // The player on a private session bus, driven as the desktop's media keys drive it, with
 // gdbus: Play, Next, Previous and Stop press its buttons, PlaybackStatus and Metadata
-// follow the disc, the catalogue's texts arrive in UTF-8, and Quit ends it as Off does.
+// follow the disc, the catalogue's texts arrive in UTF-8, and Quit ends it as Off does; and
+// with playerctl, what the player can do and what it cannot.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -87,6 +88,47 @@ TEST(Mpris, CallsOfOtherArgumentsAreRefused) {
   EXPECT_TRUE(has(s.send("org.mpris.MediaPlayer2.Player.Seek", {"int64:0"}), "method return")) << "Seek(x)";
   EXPECT_TRUE(has(s.send("org.freedesktop.DBus.Properties.Get", {"string:org.mpris.MediaPlayer2", "string:Identity"}),
                   "Rondisk"));
+  s.call("org.mpris.MediaPlayer2.Quit");
+  EXPECT_EQ(s.finish(player), 0) << s.errors(player);
+}
+
+// What playerctl (as the desktop's player widgets) reads and sets: the player has no pause,
+// so play-pause is play and stop; its one loop is the Repeat box; it has no shuffle and
+// opens no URI.
+TEST(Mpris, PlayerctlFindsWhatThePlayerCanDo) {
+  DesktopSession s;
+  ASSERT_TRUE(s.hasBus());
+  if (s.playerctl({"--version"}).rfind("v", 0) != 0) GTEST_SKIP() << "no playerctl";
+  auto image = s.writeDisc("Night Music", "The Quartet");
+  pid_t player = s.start({"RONDISK_DRIVE=" + image.sheet.string()});
+  ASSERT_TRUE(eventually([&] { return s.playerctl({"status"}) == "Stopped"; })) << s.errors(player);
+
+  s.playerctl({"play-pause"});
+  EXPECT_TRUE(eventually([&] { return s.playerctl({"status"}) == "Playing"; }));
+  s.playerctl({"play-pause"});
+  EXPECT_TRUE(eventually([&] { return s.playerctl({"status"}) == "Stopped"; })) << "play-pause while playing stops";
+  EXPECT_EQ(s.property("CanPause"), "(<false>,)");
+
+  EXPECT_EQ(s.playerctl({"loop"}), "None");
+  const std::pair<const char*, const char*> loops[] = {
+      {"Playlist", "Playlist"},
+      {"Track", "Playlist"},  // in Normal mode the Repeat box repeats the disc
+      {"None", "None"},
+      {"Track", "Playlist"},
+  };
+  for (auto [set, reads] : loops) {
+    s.playerctl({"loop", set});
+    EXPECT_TRUE(eventually([&] { return s.playerctl({"loop"}) == reads; })) << set << ": " << s.playerctl({"loop"});
+  }
+  EXPECT_NE(s.call("org.freedesktop.DBus.Properties.Set", {"org.mpris.MediaPlayer2.Player", "LoopStatus", "<'Always'>"})
+                .find("InvalidArgs"),
+            std::string::npos);
+  EXPECT_EQ(s.playerctl({"loop"}), "Playlist");
+
+  std::string all = s.call("org.freedesktop.DBus.Properties.GetAll", {"org.mpris.MediaPlayer2.Player"});
+  EXPECT_EQ(all.find("Shuffle"), std::string::npos) << all;
+  EXPECT_NE(s.call("org.mpris.MediaPlayer2.Player.OpenUri", {"file:///tmp/x.cue"}).find("NotSupported"), std::string::npos);
+
   s.call("org.mpris.MediaPlayer2.Quit");
   EXPECT_EQ(s.finish(player), 0) << s.errors(player);
 }

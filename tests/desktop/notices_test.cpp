@@ -1,11 +1,15 @@
 // What the platform could not do of what the user set up (no such drive, no sound) is said
-// once: as a desktop notification where a notification server runs on the session bus,
-// else as one line on standard error. Without a session bus the player says nothing of it.
+// once, in the user's words first and the technical detail after: as a desktop notification
+// where a notification server runs on the session bus (the program's desktop entry, an
+// urgency), else as one line on standard error. Without a session bus the player says
+// nothing of it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVirtualObject>
 #include <QStringList>
 #include <memory>
@@ -21,11 +25,14 @@ class Server final : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     if (message.member() != "Notify") return false;
     auto args = message.arguments();
-    shown.push_back({args.value(0).toString(), args.value(3).toString(), args.value(4).toString()});
+    QVariantMap hints = qdbus_cast<QVariantMap>(args.value(6));
+    shown.push_back({args.value(0).toString(), args.value(3).toString(), args.value(4).toString(),
+                     hints.value("desktop-entry").toString(), hints.value("urgency")});
     return connection.send(message.createReply(QVariant(static_cast<uint>(shown.size()))));
   }
   struct Shown {
-    QString app, summary, body;
+    QString app, summary, body, desktopEntry;
+    QVariant urgency;
   };
   std::vector<Shown> shown;
 };
@@ -58,14 +65,17 @@ struct Case {
   const char* name;
   std::vector<std::string> env;
   std::vector<std::string> args;
-  std::string said;  // in the notice and the line
+  std::string words;   // the notice's summary, first in the line
+  std::string detail;  // in the body, and in the line after the words
 };
 
 TEST(Notices, TheDrivesProblemIsANotificationWhereOneRunsElseOneLine) {
   app();
   const Case cases[] = {
-      {"RONDISK_DRIVE", {"RONDISK_DRIVE=/nonexistent/disc.cue"}, {}, "RONDISK_DRIVE=/nonexistent/disc.cue"},
-      {"the command line", {}, {"cdda://rondisk-none/"}, "the drive /dev/rondisk-none of the command line"},
+      {"RONDISK_DRIVE", {"RONDISK_DRIVE=/nonexistent/disc.cue"}, {},
+       "No disc image /nonexistent/disc.cue: playing the demo disc instead", "RONDISK_DRIVE=/nonexistent/disc.cue: No such file or directory"},
+      {"the command line", {}, {"cdda://rondisk-none/"}, "No CD drive /dev/rondisk-none: playing the demo disc instead",
+       "the drive /dev/rondisk-none of the command line: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,10 +89,15 @@ TEST(Notices, TheDrivesProblemIsANotificationWhereOneRunsElseOneLine) {
       pid_t pid = -1;
       EXPECT_EQ(runToScreenshot(s, c.env, c.args, &pid), 0);
       ASSERT_EQ(server.shown.size(), 1u);
-      EXPECT_EQ(server.shown[0].app, "Rondisk");
-      EXPECT_NE(server.shown[0].body.indexOf(QString::fromStdString(c.said)), -1) << server.shown[0].body.toStdString();
-      EXPECT_NE(server.shown[0].body.indexOf("playing the demo disc"), -1);
-      EXPECT_EQ(s.errors(pid).find(c.said), std::string::npos) << s.errors(pid);
+      const Server::Shown& shown = server.shown[0];
+      EXPECT_EQ(shown.app, "Rondisk");
+      EXPECT_EQ(shown.summary.toStdString(), c.words);
+      EXPECT_EQ(shown.body.toStdString(), c.detail);
+      // Grouped as the program's, and worth a look but not an alarm.
+      EXPECT_EQ(shown.desktopEntry, "rondisk");
+      EXPECT_EQ(shown.urgency.metaType(), QMetaType::fromType<uchar>()) << "a byte, as the servers read it";
+      EXPECT_EQ(shown.urgency.toInt(), 1);
+      EXPECT_EQ(s.errors(pid).find(c.words), std::string::npos) << s.errors(pid);
       bus.unregisterService("org.freedesktop.Notifications");
       QDBusConnection::disconnectFromBus("notices");
     }
@@ -91,9 +106,10 @@ TEST(Notices, TheDrivesProblemIsANotificationWhereOneRunsElseOneLine) {
       pid_t pid = -1;
       EXPECT_EQ(runToScreenshot(s, c.env, c.args, &pid), 0);
       std::string errors = s.errors(pid);
-      auto first = errors.find(c.said);
-      EXPECT_NE(first, std::string::npos) << errors;
-      EXPECT_EQ(errors.find(c.said, first + 1), std::string::npos) << "said twice: " << errors;
+      std::string line = "rondisk: " + c.words + " (" + c.detail;
+      auto first = errors.find(line);
+      ASSERT_NE(first, std::string::npos) << errors;
+      EXPECT_EQ(errors.find(c.words, first + line.size()), std::string::npos) << "said twice: " << errors;
     }
   }
 }

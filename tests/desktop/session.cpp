@@ -176,6 +176,12 @@ std::string DesktopSession::property(const std::string& name) {
   return call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", name});
 }
 
+std::string DesktopSession::playerctl(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"playerctl", "--player=rondisk"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_});
+}
+
 bool eventually(const std::function<bool()>& done) {
   for (int i = 0; i < 200; ++i) {
     if (done()) return true;

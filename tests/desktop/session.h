@@ -38,6 +38,8 @@ class DesktopSession {
   std::string property(const std::string& name);
   // dbus-send, which sends the arguments (TYPE:VALUE) as given whatever the method takes.
   std::string send(const std::string& method, const std::vector<std::string>& args);
+  // playerctl on the player; what it prints (its errors too).
+  std::string playerctl(const std::vector<std::string>& args);
 
  private:
   cdiotest::TempDir dir_;

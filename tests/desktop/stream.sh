@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The player's sound stream in a PulseAudio mixer (a private server with a null sink):
-# it is named Rondisk, with the program's icon and the music role. Exit 77 (skipped) where
+# it is named Rondisk, with the program's id, icon and the music role. Exit 77 (skipped) where
 # PulseAudio or its ALSA plugin is not installed.
 set -u
 rondisk=$1
@@ -29,6 +29,7 @@ streams=$(pactl list sink-inputs)
 fail() { echo "FAILED: $*"; echo "$streams"; sed 's/^/  log: /' "$dir/log"; exit 1; }
 grep -q 'application.name = "Rondisk"' <<<"$streams" || fail "the stream is not named Rondisk"
 grep -q 'application.icon_name = "rondisk"' <<<"$streams" || fail "the stream has not the program's icon"
+grep -q 'application.id = "rondisk"' <<<"$streams" || fail "the stream has not the program's id"
 grep -q 'media.role = "music"' <<<"$streams" || fail "the stream has not the music role"
 kill -TERM "$player"
 ended_well "on SIGTERM"

@@ -93,8 +93,8 @@ Parsed<rd::mci::InjectedFault> parseFaultWords(const std::vector<std::string>& w
 }
 
 bool isDriveLine(std::string_view keyword) {
-  static const std::string_view keywords[] = {"disc",     "nodisc",     "door",      "fail",
-                                              "identity", "drive-door", "drive-disc"};
+  static const std::string_view keywords[] = {"disc",     "nodisc",     "door",       "fail",
+                                              "identity", "drive-door", "drive-disc", "image"};
   for (std::string_view k : keywords)
     if (k == keyword) return true;
   return false;
@@ -114,6 +114,11 @@ std::optional<std::string> applyDriveLine(DriveWorld world, const std::vector<st
   if (key == "nodisc") {
     if (!rest.empty()) return std::string("nothing may follow 'nodisc'");
     world.drive.setDiscByHand(std::nullopt);
+    return std::nullopt;
+  }
+  if (key == "image") {
+    if (!rest.empty()) return std::string("nothing may follow 'image'");
+    world.drive.setImage(true);
     return std::nullopt;
   }
   if (key == "door" || key == "drive-door") {

@@ -31,6 +31,7 @@ const Command kCommands[] = {
     {"disc", 1, -1, Command::Before},      {"nodisc", 0, 0, Command::Before},
     {"nodrive", 0, 0, Command::Before},    {"door", 1, 1, Command::Before},
     {"fail", 1, 3, Command::Either},       {"identity", 1, 1, Command::Either},
+    {"image", 0, 0, Command::Before},
     {"reg", 3, 3, Command::Before},        {"reg-deny", 1, 1, Command::Before},
     {"ini", 3, 3, Command::Either},        {"ini-raw", 1, -1, Command::Either},
     {"exe", 1, 1, Command::Before},        {"cwd", 1, 1, Command::Before},

@@ -8,7 +8,7 @@ namespace rd {
 namespace {
 
 std::mutex mutex;
-std::function<bool(const std::string&, const std::string&)> notifier;
+std::function<bool(const Notice&)> notifier;
 
 bool firstTime(const std::string& key) {
   static std::set<std::string> said;
@@ -18,22 +18,24 @@ bool firstTime(const std::string& key) {
 
 }  // namespace
 
+std::string Notice::line() const { return detail.empty() ? words : words + " (" + detail + ")"; }
+
 void warnOnce(const std::string& key, const std::string& message) {
   if (firstTime(key)) std::fprintf(stderr, "rondisk: %s\n", message.c_str());
 }
 
-void noticeOnce(const std::string& key, const std::string& summary, const std::string& message) {
+void noticeOnce(const std::string& key, const Notice& notice) {
   if (!firstTime(key)) return;
-  std::function<bool(const std::string&, const std::string&)> show;
+  std::function<bool(const Notice&)> show;
   {
     std::lock_guard lock(mutex);
     show = notifier;
   }
-  if (show && show(summary, message)) return;
-  std::fprintf(stderr, "rondisk: %s\n", message.c_str());
+  if (show && show(notice)) return;
+  std::fprintf(stderr, "rondisk: %s\n", notice.line().c_str());
 }
 
-void setNotifier(std::function<bool(const std::string&, const std::string&)> n) {
+void setNotifier(std::function<bool(const Notice&)> n) {
   std::lock_guard lock(mutex);
   notifier = std::move(n);
 }

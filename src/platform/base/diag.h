@@ -10,8 +10,23 @@
 namespace rd {
 void warnOnce(const std::string& key, const std::string& message);
 
-// UI thread. `summary` is a short title, `message` the sentence warnOnce would print.
-void noticeOnce(const std::string& key, const std::string& summary, const std::string& message);
+// A notice says it in the user's words first, the technical detail after:
+//   words  "No CD drive /dev/sr9: playing the demo disc instead"
+//   detail "RONDISK_DRIVE=/dev/sr9: No such file or directory"
+struct Notice {
+  // How much it matters, as notification servers take it (0, 1, 2).
+  enum class Urgency { Low, Normal, Critical };
+
+  std::string words;   // what does not work and what happens instead, a sentence without a full stop
+  std::string detail;  // the setting, the path and the system's message
+  Urgency urgency = Urgency::Normal;
+
+  // The one line: "words (detail)".
+  std::string line() const;
+};
+
+// UI thread. Said once per key: by the screen's notifier, else as "rondisk: LINE".
+void noticeOnce(const std::string& key, const Notice& notice);
 // The screen's way to show a notice; it answers false when none could be shown.
-void setNotifier(std::function<bool(const std::string& summary, const std::string& message)> notifier);
+void setNotifier(std::function<bool(const Notice& notice)> notifier);
 }  // namespace rd

@@ -1,14 +1,15 @@
 #include "platform/kernel/paths.h"
 
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "platform/base/environment.h"
-#include "platform/base/tempfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -18,20 +19,38 @@ namespace {
 std::mutex mutex;
 std::optional<std::string> currentDir;
 
-fs::path envDir(const std::string& variable, const char* homeFallback) {
-  if (variable.starts_with('/')) return fs::path(variable);
-  const std::string& home = rd::environment().home;
-  return fs::path(home.empty() ? "/tmp" : home) / homeFallback;
+// The user's home: HOME, else the password database's (as `env -i` starts a program),
+// never a folder others share. Without either, a place that does not exist, so that
+// nothing is written anywhere.
+fs::path home() {
+  if (const std::string& home = rd::environment().home; home.starts_with('/')) return fs::path(home);
+  passwd entry{}, *found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return fs::path(found->pw_dir);
+  return fs::path("/nonexistent");
 }
 
-// A folder of this user's alone (made when missing): owned by the user, no symbolic link,
-// no access for anyone else. One found open to others is not narrowed, since another
-// user may already have put files in it.
-bool privateDirectory(const fs::path& dir) {
+fs::path envDir(const std::string& variable, const char* homeFallback) {
+  if (variable.starts_with('/')) return fs::path(variable);
+  return home() / homeFallback;
+}
+
+// The permission bits of `dir` (made 0700 when missing) when it is a folder of this
+// user's: owned by the user, no symbolic link.
+std::optional<mode_t> userDirectory(const fs::path& dir) {
   ::mkdir(dir.c_str(), 0700);
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-  return (st.st_mode & 077) == 0;
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+// A folder of this user's alone, with no access for anyone else. One found open to others
+// is not narrowed, since another user may already have put files in it.
+bool privateDirectory(const fs::path& dir) {
+  std::optional<mode_t> mode = userDirectory(dir);
+  return mode && (*mode & 077) == 0;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -81,18 +100,26 @@ fs::path configDir() { return envDir(rd::environment().configHome, ".config") / 
 
 fs::path cacheDir() { return envDir(rd::environment().cacheHome, ".cache") / "rondisk"; }
 
+bool ownDirectory(const fs::path& dir, bool& wasWritable) {
+  std::error_code ec;
+  fs::create_directories(dir.parent_path(), ec);
+  std::optional<mode_t> mode = userDirectory(dir);
+  if (!mode) return false;
+  wasWritable = (*mode & 022) != 0;
+  return (*mode & 077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
+}
+
+fs::path sharedRuntimeDir() {
+  const std::string& tmp = rd::environment().tmpDir;
+  return fs::path(tmp.starts_with('/') ? tmp : "/tmp") / ("rondisk-" + std::to_string(getuid()));
+}
+
 fs::path runtimeDir() {
   if (const std::string& v = rd::environment().runtimeDir; v.starts_with('/')) return fs::path(v);
-  const std::string& tmp = rd::environment().tmpDir;
-  fs::path shared = fs::path(tmp.starts_with('/') ? tmp : "/tmp") / ("rondisk-" + std::to_string(getuid()));
-  if (privateDirectory(shared)) return shared;
-  // Someone else's, or open to others: a place of the user's own. A home directory may be
-  // shared between machines, and the markers are per machine.
-  fs::path own = cacheDir() / ("runtime-" + rd::tempfiles::hostName());
-  std::error_code ec;
-  fs::create_directories(own.parent_path(), ec);
-  if (privateDirectory(own)) return own;
-  return {};
+  // No folder of the user's own instead (the cache, say): it would differ with the
+  // environment of each copy, and two copies would each find their marker free.
+  fs::path shared = sharedRuntimeDir();
+  return privateDirectory(shared) ? shared : fs::path();
 }
 
 std::optional<fs::path> toLinux(std::string_view name) {

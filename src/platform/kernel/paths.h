@@ -11,16 +11,23 @@ namespace rd::paths {
 
 constexpr const char* kWindowsDirName = "C:\\WINDOWS";
 
-// Locations, from the environment (RONDISK_WINDIR, XDG_*), created on first use where the
-// program writes into them.
+// Locations, from the environment (RONDISK_WINDIR, XDG_*, HOME, else the home that the
+// password database gives), created on first use where the program writes into them.
 std::filesystem::path windowsDir();
 std::filesystem::path configDir();
 std::filesystem::path cacheDir();
-// Where the instance markers go: XDG_RUNTIME_DIR, else one folder private to the user on
-// this machine, the same for every process: $TMPDIR (or /tmp)/rondisk-UID when it is
-// the user's and closed to others, else runtime-HOST in the cache directory. Empty when
-// neither can be had.
+// Where the instance markers go: XDG_RUNTIME_DIR, else the one folder of the user's on
+// this machine that every process finds alike, sharedRuntimeDir(), when it is the user's
+// and closed to others. Empty when neither can be had.
 std::filesystem::path runtimeDir();
+// $TMPDIR (or /tmp)/rondisk-UID.
+std::filesystem::path sharedRuntimeDir();
+
+// Whether `dir` is a folder of this user's, closed to others (made 0700, with its parents,
+// when missing): no symbolic link, the user's own; one open to others is closed now, and
+// `wasWritable` tells that others could write into it until then, so that nothing found
+// in it can be trusted. Files the program generates go only into such a folder.
+bool ownDirectory(const std::filesystem::path& dir, bool& wasWritable);
 
 // A Windows-form name to the Linux path it stands for. Relative names are taken from the
 // current directory. An existing entry that matches a component without letter case is

@@ -1,6 +1,7 @@
 // WinExec: a Windows-form command line starts a Linux program. The Windows directory's
 // volume control stands for the desktop's own: RONDISK_VOLUME, else the first installed of
-// the mixers and the desktops' sound settings.
+// the mixers and the desktops' sound settings. The program says nothing when it cannot
+// start, so the platform tells the user once what to install.
 #include <strings.h>
 
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/api/kernel.h"
+#include "platform/base/diag.h"
 #include "platform/base/environment.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/launch.h"
@@ -57,6 +59,23 @@ std::vector<std::string> volumeControl() {
   return {};
 }
 
+bool startVolumeControl() {
+  std::vector<std::string> argv = volumeControl();
+  if (!argv.empty() && rd::launch::start(argv)) return true;
+  if (const std::string& v = rd::environment().volume; !v.empty()) {
+    rd::noticeOnce("volume:" + v, {"The volume control does not start: check RONDISK_VOLUME", "RONDISK_VOLUME=" + v});
+    return false;
+  }
+  if (!argv.empty()) {
+    rd::noticeOnce("volume:" + argv.front(), {"The volume control does not start", argv.front() + " is installed but did not start"});
+    return false;
+  }
+  std::string tried;
+  for (const auto& control : kVolumeControls) tried += (tried.empty() ? "" : ", ") + control.front();
+  rd::noticeOnce("volume", {"No volume control installed: install pavucontrol", "none of " + tried + " is on PATH"});
+  return false;
+}
+
 }  // namespace
 
 UINT WinExec(LPCSTR cmdLine, UINT cmdShow) {
@@ -64,11 +83,10 @@ UINT WinExec(LPCSTR cmdLine, UINT cmdShow) {
   if (rd::trace::enabled()) rd::trace::event("winexec " + rd::trace::quoted(line) + " show=" + std::to_string(cmdShow));
   std::string rest;
   std::string program = programOf(line, &rest);
-  std::vector<std::string> argv;
   std::string volume = std::string(rd::paths::kWindowsDirName) + "\\SndVol32.Exe";
-  if (strcasecmp(program.c_str(), volume.c_str()) == 0) {
-    argv = volumeControl();
-  } else if (auto path = rd::paths::toLinux(program)) {
+  if (strcasecmp(program.c_str(), volume.c_str()) == 0) return startVolumeControl() ? kStarted : ERROR_FILE_NOT_FOUND;
+  std::vector<std::string> argv;
+  if (auto path = rd::paths::toLinux(program)) {
     argv.push_back(path->string());
     for (auto& w : words(rest)) argv.push_back(w);
   }

@@ -136,6 +136,7 @@ MCIERROR Device::status(Instance& inst, DWORD item, std::optional<DWORD> track, 
   switch (item) {
     case MCI_STATUS_MEDIA_PRESENT:
       if (MCIERROR e = fault("media-present")) return e;
+      drive_->scanStarts();
       yesNo(drive_->mediaPresent());
       return 0;
     case MCI_STATUS_READY:

@@ -62,6 +62,11 @@ class CdDrive {
 
   // A closed door with a disc whose table of contents could be read.
   virtual bool mediaPresent() const = 0;
+  // A scan asks whether a disc is there; this comes first. A drive without a tray a person
+  // could push shut (a disc image) closes the door the program left open, so that a
+  // program that lost the instance which opened it gets its disc back. A real drive
+  // leaves its door to the person at it.
+  virtual void scanStarts() {}
   // nullopt when there is nothing readable (door open, no disc).
   virtual std::optional<TableOfContents> tableOfContents() const = 0;
 

@@ -7,7 +7,7 @@
 
 namespace rd::mci {
 
-NowPlaying nowPlaying() {
+NowPlaying nowPlaying(int shown) {
   NowPlaying now;
   auto drive = Device::get().drive();
   if (!drive) return now;
@@ -18,6 +18,10 @@ NowPlaying nowPlaying() {
   now.tracks = toc->count();
   Frame at = drive->position();
   now.track = toc->trackAt(at);
+  if (!now.playing && shown != now.track && toc->track(shown)) {
+    now.track = shown;
+    at = toc->track(shown)->start;
+  }
   if (const Track* t = toc->track(now.track)) {
     now.trackLength = toc->trackEnd(now.track) - t->start;
     now.intoTrack = at > t->start ? std::min(at - t->start, now.trackLength) : 0;

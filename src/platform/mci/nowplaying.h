@@ -19,6 +19,9 @@ struct NowPlaying {
   std::string identity;   // as "info cdaudio identity" answers
 };
 
-NowPlaying nowPlaying();
+// `shown` is the track the player shows as its current one (0: none). While nothing plays
+// it is the one reported, at its start unless the head stands in it: a stopped head may
+// stand at the start of the track after the last one played, which is not the player's.
+NowPlaying nowPlaying(int shown = 0);
 
 }  // namespace rd::mci

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/api/kernel.h"
+#include "platform/base/regularfile.h"
 #include "platform/base/tempfiles.h"
 
 namespace fs = std::filesystem;
@@ -93,7 +94,7 @@ int writeTemp(int fd, std::string_view contents, const struct stat* old) {
 
 int readFile(const fs::path& file, std::string& out, std::size_t slack) {
   out.clear();
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(rd::files::openRegular(file));  // a FIFO there would hold the program
   if (fd.get() < 0) return errno;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return errno;

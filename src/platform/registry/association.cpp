@@ -3,9 +3,12 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/diag.h"
+#include "platform/base/regularfile.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/paths.h"
 #include "platform/registry/file.h"
@@ -38,12 +41,16 @@ std::string textOf(DWORD type, const std::vector<BYTE>& data) {
   return std::string(reinterpret_cast<const char*>(data.data()), n);
 }
 
+// The desktop's own files: anyone's program may have put anything there (a FIFO, a link to
+// /dev/zero), so only a regular file of a sensible size is read.
+constexpr std::uint64_t kMaxDesktopFileBytes = 4 << 20;
+
 bool read(const std::filesystem::path& path, std::string& text, bool& exists) {
-  std::string error;
-  ReadStatus status = readFile(path, text, error);
-  exists = status == ReadStatus::Ok;
-  if (status != ReadStatus::Failed) return true;
-  warnOnce("mimeapps:" + path.string(), "cannot read " + path.string() + " (" + error + "); the desktop's CD player is left as it is");
+  int error = rd::files::readRegular(path, text, kMaxDesktopFileBytes);
+  exists = error == 0;
+  if (error == 0 || error == ENOENT || error == ENOTDIR) return true;
+  warnOnce("mimeapps:" + path.string(), "cannot read " + path.string() + " (" + rd::files::describe(error) +
+                                            "); the desktop's CD player is left as it is");
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/registry/file.h"
 
 #include "platform/base/environment.h"
+#include "platform/base/regularfile.h"
 #include "platform/base/tempfiles.h"
 #include "platform/kernel/paths.h"
 
@@ -61,10 +62,10 @@ int lockTurn(const fs::path& path, FileLock& lock) {
 
 ReadStatus readFile(const fs::path& path, std::string& text, std::string& error) {
   text.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = rd::files::openRegular(path);  // a FIFO there would hold the program
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-    error = describe("cannot open", errno);
+    error = "cannot open: " + rd::files::describe(errno);
     return ReadStatus::Failed;
   }
   char buffer[65536];

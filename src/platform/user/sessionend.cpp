@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/base/mainthread.h"
@@ -19,12 +22,27 @@ int pipeEnds[2] = {-1, -1};
 struct sigaction before[3];
 std::thread reader;
 
-void onSignal(int) {
+// How long the UI thread may take to pick up an end before the signal ends the process
+// itself: it can be stuck in a call that does not return (an open() at the start).
+constexpr auto kGrace = std::chrono::seconds(5);
+
+std::mutex takenMutex;
+std::condition_variable takenChanged;
+bool taken = false;
+bool releasing = false;  // the program is ending already
+
+void onSignal(int number) {
   int saved = errno;
-  char byte = 1;
+  char byte = static_cast<char>(number);
   ssize_t ignored = ::write(pipeEnds[1], &byte, 1);
   (void)ignored;
   errno = saved;
+}
+
+void endNow(int number) {
+  ::signal(number, SIG_DFL);
+  ::raise(number);
+  ::_exit(128 + number);
 }
 
 void readSignals(int fd) {
@@ -33,7 +51,20 @@ void readSignals(int fd) {
     ssize_t n = ::read(fd, &byte, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // the write end is closed: released
-    rd::mainthread::post(endRequested);
+    {
+      std::lock_guard<std::mutex> lock(takenMutex);
+      taken = false;
+    }
+    rd::mainthread::post([] {
+      {
+        std::lock_guard<std::mutex> lock(takenMutex);
+        taken = true;
+      }
+      takenChanged.notify_all();
+      endRequested();
+    });
+    std::unique_lock<std::mutex> lock(takenMutex);
+    if (!takenChanged.wait_for(lock, kGrace, [] { return taken || releasing; })) endNow(static_cast<unsigned char>(byte));
   }
   ::close(fd);
 }
@@ -60,10 +91,17 @@ void catchEndSignals() {
 void releaseEndSignals() {
   if (pipeEnds[1] < 0) return;
   for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &before[i], nullptr);
+  {
+    std::lock_guard<std::mutex> lock(takenMutex);
+    releasing = true;
+  }
+  takenChanged.notify_all();
   ::close(pipeEnds[1]);
   pipeEnds[1] = -1;
   reader.join();
   pipeEnds[0] = -1;
+  std::lock_guard<std::mutex> lock(takenMutex);
+  releasing = false;
 }
 
 void endRequested() {

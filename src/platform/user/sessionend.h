@@ -1,7 +1,9 @@
 // The end of the desktop session (logout) or of the terminal (Ctrl+C, a hang-up): SIGTERM,
 // SIGINT and SIGHUP end the program as its close box does, so that no drive goes on
 // playing and no tray icon stays behind. The handler only writes to a pipe; a thread of
-// ours reads it and hands the end to the UI thread.
+// ours reads it and hands the end to the UI thread. A UI thread that does not take it
+// within seconds (stuck in a call at the start) no longer holds the process: the signal
+// then ends it as if it had not been caught.
 #pragma once
 
 namespace rd::session {

@@ -8,8 +8,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <algorithm>
 #include <vector>
 
+#include "screens/qt/accessiblenames.h"
 #include "screens/qt/ansi.h"
 #include "screens/qt/control.h"
 #include "screens/qt/qtview.h"
@@ -44,7 +46,97 @@ QAccessibleInterface* interfaceOf(HWND window) {
   return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
 }
 
+const AccessibleText* givenText(const rd::user::Window& w) {
+  return givenAccessibleText(rd::user::windowName(w.parent), w.id);
+}
+
+bool pressedByGiven(const rd::user::Window& w) { return givenPressed(rd::user::windowName(w.parent), w.id); }
+
+// The control before `w` in its parent's order: an edit's or a list's label.
+const rd::user::Window* before(const rd::user::Window& w) {
+  const rd::user::Window* parent = rd::user::view(w.parent);
+  if (!parent) return nullptr;
+  HWND previous = nullptr;
+  for (HWND c : parent->children) {
+    if (c == w.handle) break;
+    previous = c;
+  }
+  return rd::user::view(previous);
+}
+
+bool isGroupBox(const rd::user::Window* w) {
+  return w && w->className == WC_BUTTON && w->buttonType() == BS_GROUPBOX;
+}
+
+bool inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+// The controls a group box frames: those right after it in the template that lie inside it.
+std::vector<HWND> groupMembers(const rd::user::Window& box) {
+  std::vector<HWND> members;
+  const rd::user::Window* parent = rd::user::view(box.parent);
+  if (!parent || !isGroupBox(&box)) return members;
+  bool after = false;
+  for (HWND c : parent->children) {
+    if (c == box.handle) {
+      after = true;
+      continue;
+    }
+    if (!after) continue;
+    const rd::user::Window* w = rd::user::view(c);
+    if (!w || !inside(w->rect, box.rect)) break;
+    members.push_back(c);
+  }
+  return members;
+}
+
+// The group box that frames the control, or null.
+HWND groupOf(const rd::user::Window& w) {
+  const rd::user::Window* parent = rd::user::view(w.parent);
+  if (!parent) return nullptr;
+  for (HWND c : parent->children) {
+    const rd::user::Window* box = rd::user::view(c);
+    if (!isGroupBox(box)) continue;
+    auto members = groupMembers(*box);
+    if (std::find(members.begin(), members.end(), w.handle) != members.end()) return c;
+  }
+  return nullptr;
+}
+
+// The key a mnemonic gives, as Windows says it ("Alt+N"); empty without one.
+QString mnemonicKey(const std::string& text) {
+  QString s = fromAnsi(text);
+  for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != QLatin1Char('&')) continue;
+    if (s[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return QStringLiteral("Alt+") + s[i + 1].toUpper();
+  }
+  return {};
+}
+
 }  // namespace
+
+void announcePressed() {
+  static bool was = false;
+  const AccessibleNames& n = givenAccessibleNames();
+  bool now = n.pressed && n.pressed();
+  if (now == was) return;
+  was = now;
+  if (!QAccessible::isActive()) return;
+  for (HWND top : rd::user::topLevelWindows()) {
+    if (rd::user::windowName(top) != n.pressedWindow) continue;
+    QWidget* widget = accessibleWidget(GetDlgItem(top, n.pressedId));
+    if (!widget) continue;
+    QAccessible::State changed;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+}
 
 QString readableText(const std::string& text) {
   QString s = fromAnsi(text);
@@ -56,17 +148,20 @@ QString readableText(const std::string& text) {
   return out.trimmed();
 }
 
+namespace {
+
+// The label before a control, when it is one.
+const rd::user::Window* labelOf(const rd::user::Window& w) {
+  const rd::user::Window* label = before(w);
+  ControlHost* host = label ? hostOf(label->handle) : nullptr;
+  return host && host->accessibleRole(*label) == QAccessible::StaticText ? label : nullptr;
+}
+
+}  // namespace
+
 QString labelText(const rd::user::Window& w) {
-  const rd::user::Window* parent = rd::user::view(w.parent);
-  if (!parent) return {};
-  HWND before = nullptr;
-  for (HWND c : parent->children) {
-    if (c == w.handle) break;
-    before = c;
-  }
-  const rd::user::Window* label = rd::user::view(before);
-  ControlHost* host = hostOf(before);
-  return label && host && host->accessibleRole(*label) == QAccessible::StaticText ? readableText(label->text) : QString();
+  const rd::user::Window* label = labelOf(w);
+  return label ? readableText(label->text) : QString();
 }
 
 namespace {
@@ -129,7 +224,10 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
     const rd::user::Window* w = rd::user::view(control_);
     ControlHost* host = hostOf(control_);
     if (!w || !host) return {};
-    if (t == QAccessible::Name) return host->accessibleName(*w);
+    const AccessibleText* named = givenText(*w);
+    if (t == QAccessible::Name) return named ? QString::fromStdString(named->name) : host->accessibleName(*w);
+    if (t == QAccessible::Description) return named ? QString::fromStdString(named->description) : QString();
+    if (t == QAccessible::Accelerator) return keyBinding(*w);
     return t == QAccessible::Value ? host->accessibleValue(*w) : QString();
   }
   QAccessible::State state() const override {
@@ -142,18 +240,32 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
     s.focusable = true;
     s.focused = GetFocus() == control_;
     host->addAccessibleState(*w, s);
+    if (pressedByGiven(*w)) s.pressed = true;
     return s;
   }
 
-  int childCount() const override { return hasLines() ? static_cast<int>(rd::user::lines(control_).size()) : 0; }
+  // A group box's children are the controls it frames; a list's, its lines.
+  int childCount() const override {
+    if (const rd::user::Window* w = rd::user::view(control_); isGroupBox(w))
+      return static_cast<int>(groupMembers(*w).size());
+    return hasLines() ? static_cast<int>(rd::user::lines(control_).size()) : 0;
+  }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
+    if (const rd::user::Window* w = rd::user::view(control_); isGroupBox(w))
+      return interfaceOf(groupMembers(*w)[static_cast<size_t>(index)]);
     if (lines_.size() <= static_cast<size_t>(index)) lines_.resize(static_cast<size_t>(index) + 1, 0);
     QAccessible::Id& id = lines_[static_cast<size_t>(index)];
     if (!id) id = QAccessible::registerAccessibleInterface(new LineAccessible(control_, index));
     return QAccessible::accessibleInterface(id);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
+    if (const rd::user::Window* w = rd::user::view(control_); isGroupBox(w)) {
+      auto members = groupMembers(*w);
+      for (size_t i = 0; i < members.size(); ++i)
+        if (child && interfaceOf(members[i]) == child) return static_cast<int>(i);
+      return -1;
+    }
     for (size_t i = 0; i < lines_.size(); ++i)
       if (lines_[i] && QAccessible::accessibleInterface(lines_[i]) == child) return static_cast<int>(i);
     return -1;
@@ -165,10 +277,12 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
   }
   QAccessibleInterface* parent() const override {
     const rd::user::Window* w = rd::user::view(control_);
-    return w ? interfaceOf(w->parent) : nullptr;
+    if (!w) return nullptr;
+    HWND group = groupOf(*w);
+    return interfaceOf(group ? group : w->parent);
   }
 
-  // Pressing a button or a box, as a click on it.
+  // Pressing a button or a box, as a click on it; its mnemonic is the key that does it.
   QStringList actionNames() const override {
     QAccessible::Role r = role();
     if (r == QAccessible::Button) return {pressAction()};
@@ -178,6 +292,11 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
   }
   void doAction(const QString& name) override {
     if (actionNames().contains(name)) rd::input::click(control_);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    const rd::user::Window* w = rd::user::view(control_);
+    QString key = w && actionNames().contains(name) ? keyBinding(*w) : QString();
+    return key.isEmpty() ? QStringList{} : QStringList{key};
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -227,6 +346,13 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
   bool hasLines() const {
     ControlHost* host = hostOf(control_);
     return host && host->accessibleLines();
+  }
+  // A control's own mnemonic, else its label's (an edit's, a list's).
+  static QString keyBinding(const rd::user::Window& w) {
+    QString key = mnemonicKey(w.text);
+    if (key.isEmpty())
+      if (const rd::user::Window* label = labelOf(w)) key = mnemonicKey(label->text);
+    return key;
   }
 
   HWND control_;
@@ -279,8 +405,11 @@ class DialogAccessible final : public QAccessibleWidget {
   std::vector<QWidget*> controls() const {
     std::vector<QWidget*> out;
     if (const rd::user::Window* w = rd::user::view(hwnd_))
-      for (HWND c : w->children)
+      for (HWND c : w->children) {
+        const rd::user::Window* child = rd::user::view(c);
+        if (child && groupOf(*child)) continue;  // a group box's child
         if (QWidget* widget = inputWidgetOf(c)) out.push_back(widget);
+      }
     return out;
   }
 

@@ -17,5 +17,8 @@ void installAccessibility();
 // selections), `changes` holding a bit for each rd::Change (1 << what); the Qt focus,
 // which follows the platform's, announces itself.
 void announce(HWND window, unsigned changes);
+// At each wait: tells assistive technology when the button given as pressed while
+// something holds (accessiblenames.h) changed its pressed state.
+void announcePressed();
 
 }  // namespace rd::qt

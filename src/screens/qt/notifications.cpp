@@ -12,14 +12,18 @@ namespace {
 
 constexpr int kReplyMillis = 2000;
 
-bool notify(const std::string& summary, const std::string& message) {
+// The user's words are the summary, the technical detail the body; the desktop entry lets
+// the server group them as the program's.
+bool notify(const rd::Notice& notice) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-  call << QStringLiteral("Rondisk") << 0u << QStringLiteral("rondisk") << QString::fromStdString(summary)
-       << QString::fromStdString(message) << QStringList{} << QVariantMap{} << -1;
+  QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("rondisk")},
+                    {QStringLiteral("urgency"), QVariant::fromValue(static_cast<uchar>(notice.urgency))}};
+  call << QStringLiteral("Rondisk") << 0u << QStringLiteral("rondisk") << QString::fromStdString(notice.words)
+       << QString::fromStdString(notice.detail) << QStringList{} << hints << -1;
   QDBusMessage reply = bus.call(call, QDBus::Block, kReplyMillis);
   return reply.type() == QDBusMessage::ReplyMessage;
 }

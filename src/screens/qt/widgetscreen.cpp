@@ -294,6 +294,7 @@ void WidgetScreen::syncFocus() {
 
 void WidgetScreen::wait(std::optional<Millis> deadline) {
   flush();
+  announcePressed();
   if (waitListener) waitListener();
   long long ms = -1;
   // A manual clock moves only when a test says so: there is nothing to wait for.

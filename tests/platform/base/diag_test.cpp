@@ -11,37 +11,44 @@
 namespace {
 
 using Shown = std::vector<std::pair<std::string, std::string>>;
+using Urgency = rd::Notice::Urgency;
 
 class NoticeOnce : public ::testing::Test {
  protected:
   void TearDown() override { rd::setNotifier(nullptr); }
   // Installs a notifier that records what it is given and answers `shows`.
   void notifier(bool shows) {
-    rd::setNotifier([this, shows](const std::string& summary, const std::string& message) {
-      shown_.emplace_back(summary, message);
+    rd::setNotifier([this, shows](const rd::Notice& notice) {
+      shown_.emplace_back(notice.words, notice.detail);
+      urgencies_.push_back(notice.urgency);
       return shows;
     });
   }
   Shown shown_;
+  std::vector<Urgency> urgencies_;
 };
 
 TEST_F(NoticeOnce, ANoticeIsShownOnceAndNothingGoesToStandardError) {
   notifier(true);
   testing::internal::CaptureStderr();
-  for (int i = 0; i < 3; ++i) rd::noticeOnce("test.sound", "No sound", "no sound device \"x\"");
-  rd::noticeOnce("test.drive", "No drive", "no drive \"y\"");
+  for (int i = 0; i < 3; ++i) rd::noticeOnce("test.sound", {"No sound device: the disc cannot play", "device \"x\""});
+  rd::noticeOnce("test.drive", {"No CD drive y: playing the demo disc instead", "no drive \"y\"", Urgency::Low});
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(shown_, (Shown{{"No sound", "no sound device \"x\""}, {"No drive", "no drive \"y\""}}));
+  EXPECT_EQ(shown_, (Shown{{"No sound device: the disc cannot play", "device \"x\""},
+                           {"No CD drive y: playing the demo disc instead", "no drive \"y\""}}));
+  EXPECT_EQ(urgencies_, (std::vector<Urgency>{Urgency::Normal, Urgency::Low}));
 }
 
 TEST_F(NoticeOnce, WhereNoNoticeCanBeShownItIsOneLineOnStandardErrorOnce) {
   notifier(false);
   testing::internal::CaptureStderr();
-  rd::noticeOnce("test.refused", "Refused", "the screen refused it");
-  rd::noticeOnce("test.refused", "Refused", "the screen refused it");
+  rd::noticeOnce("test.refused", {"The screen refused it", "refused: no reason"});
+  rd::noticeOnce("test.refused", {"The screen refused it", "refused: no reason"});
   rd::setNotifier(nullptr);
-  rd::noticeOnce("test.none", "None", "no notifier at all");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "rondisk: the screen refused it\nrondisk: no notifier at all\n");
+  rd::noticeOnce("test.none", {"No notifier at all", ""});
+  // The user's words first, the detail in brackets after them.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "rondisk: The screen refused it (refused: no reason)\nrondisk: No notifier at all\n");
   EXPECT_EQ(shown_.size(), 1u);
 }
 

@@ -1,11 +1,16 @@
 // The kernel stand-ins: the Windows-style name space and the instance marker.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/diag.h"
 #include "platform/base/environment.h"
-#include "platform/base/tempfiles.h"
+#include "platform/kernel/mutex.h"
 #include "platform/kernel/commandline.h"
 #include "platform/kernel/paths.h"
 #include "platform/winapi.h"
@@ -24,10 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether another process finds the named marker taken.
-bool takenForAnotherProcess(const char* name) {
+// Whether another process (with its own environment, if given) finds the named marker taken.
+bool takenForAnotherProcess(const char* name, std::optional<rd::Environment> environment = std::nullopt) {
   pid_t child = fork();
   if (child == 0) {
+    if (environment) rd::setEnvironment(*environment);
     CreateMutexA(nullptr, FALSE, name);
     _exit(GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
   }
@@ -133,9 +140,10 @@ TEST_F(KernelTest, TheCommandLineTakesLinuxPathsInWindowsForm) {
   EXPECT_EQ(rd::paths::windowsCommandLine({"a b\\"}), "\"a b\\\\\"");
 }
 
-// Without XDG_RUNTIME_DIR the marker still is one per user and machine: in the shared
-// fallback when it is the user's own and closed to others, else in the user's cache
-// folder under the host's name; never in a folder of one process's own.
+// Without XDG_RUNTIME_DIR the marker goes to $TMPDIR/rondisk-UID when that folder is the
+// user's alone; when it is not, to an abstract socket of the user's, with a notice: copies
+// whose homes and caches differ (HOME=/nonexistent, XDG_CACHE_HOME of their own) still
+// find each other, and a name bound by another user is not taken for a copy.
 TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
   struct Case {
     const char* name;
@@ -167,13 +175,20 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
        },
        geteuid() != 0},
   };
+  std::vector<std::string> notices;
+  rd::setNotifier([&notices](const rd::Notice& notice) {
+    notices.push_back(notice.line());
+    return true;
+  });
   rd::Environment e = rd::environment();
   e.runtimeDir.clear();
   e.cacheHome.clear();
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::path base = dir_ / ("case" + std::to_string(n++));
+    fs::path base = dir_ / ("case" + std::to_string(n));
+    // The abstract socket's name is the machine's: one of this test's own.
+    std::string name = "Rondisk3-test-" + std::to_string(getpid()) + "-" + std::to_string(n++);
     fs::create_directories(base / "tmp");
     fs::create_directories(base / "home");
     e.tmpDir = (base / "tmp").string();
@@ -184,23 +199,69 @@ TEST_F(KernelTest, WithoutARuntimeDirectoryTheMarkerIsStillOnePerUser) {
     std::vector<std::string> before = namesIn(base / "tmp");
 
     fs::path chosen = rd::paths::runtimeDir();
-    fs::path own = base / "home" / ".cache" / "rondisk" / ("runtime-" + rd::tempfiles::hostName());
-    EXPECT_EQ(chosen, c.usable ? shared : own);
+    EXPECT_EQ(chosen, c.usable ? shared : fs::path());
     EXPECT_EQ(rd::paths::runtimeDir(), chosen) << "the same place for every call";
-    struct stat st {};
-    ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    if (c.usable) {
+      struct stat st {};
+      ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
 
-    HANDLE first = CreateMutexA(nullptr, FALSE, "Rondisk3");
+    HANDLE first = CreateMutexA(nullptr, FALSE, name.c_str());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-    EXPECT_TRUE(takenForAnotherProcess("Rondisk3")) << "another process saw no marker";
+    EXPECT_TRUE(rd::kernel::holdsNewNamedMutex());
+    rd::Environment elsewhere = e;
+    elsewhere.home = "/nonexistent";
+    elsewhere.cacheHome = (base / "other-cache").string();
+    EXPECT_TRUE(takenForAnotherProcess(name.c_str(), elsewhere)) << "another copy saw no marker";
     CloseHandle(first);
+    EXPECT_FALSE(takenForAnotherProcess(name.c_str(), elsewhere)) << "the marker stayed after its handle";
 
     if (!c.usable) {
       EXPECT_EQ(namesIn(base / "tmp"), before) << "a folder was made beside the one that could not be used";
+      ASSERT_FALSE(notices.empty()) << "no word that the copies are kept apart another way";
+      EXPECT_NE(notices.front().find("rondisk-" + std::to_string(getuid())), std::string::npos) << notices.front();
     }
   }
+
+  // Another user who binds the socket first is no copy of this user's: the player runs.
+  if (geteuid() == 0) {
+    std::string name = "Rondisk3-test-" + std::to_string(getpid()) + "-squatted";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t squatter = fork();
+    if (squatter == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+      // Bound under the name root's copies use.
+      rd::Environment as = e;
+      rd::setEnvironment(as);
+      std::string id = "rondisk-0-" + name;
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::memcpy(address.sun_path + 1, id.data(), id.size());
+      if (bind(fd, reinterpret_cast<sockaddr*>(&address),
+               static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + id.size())) != 0 ||
+          listen(fd, 4) != 0)
+        _exit(1);
+      char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the other user could not bind the name";
+    close(ready[0]);
+    HANDLE h = CreateMutexA(nullptr, FALSE, name.c_str());
+    EXPECT_EQ(h, nullptr);
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "another user's socket kept the player from starting";
+    kill(squatter, SIGKILL);
+    waitpid(squatter, nullptr, 0);
+    EXPECT_NE(notices.back().find("another user"), std::string::npos) << notices.back();
+  }
+  rd::setNotifier(nullptr);
 }
 
 TEST_F(KernelTest, TheNamedMarkerIsTakenOnceAndDiesWithItsProcess) {

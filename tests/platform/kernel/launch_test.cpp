@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/diag.h"
 #include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 #include "platform/winapi.h"
@@ -109,9 +110,41 @@ TEST_F(LaunchTest, TheFirstInstalledOfTheMixersAndSoundSettingsStarts) {
   }
 }
 
-TEST_F(LaunchTest, NoVolumeControlStartsNothing) {
-  set(&rd::Environment::volume, (dir_ / "missing-program").string());
+// The program says nothing when the volume control does not start: the platform tells the
+// user once what to install, or that RONDISK_VOLUME names nothing that starts.
+TEST_F(LaunchTest, NoVolumeControlStartsNothingAndSaysOnceWhatToInstall) {
+  std::vector<rd::Notice> said;
+  rd::setNotifier([&said](const rd::Notice& n) {
+    said.push_back(n);
+    return true;
+  });
+  fs::create_directories(dir_ / "empty-bin");
+  set(&rd::Environment::path, (dir_ / "empty-bin").string());
   EXPECT_EQ(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].words, "No volume control installed: install pavucontrol");
+  EXPECT_NE(said[0].detail.find("pavucontrol, pwvucontrol, gnome-control-center"), std::string::npos) << said[0].detail;
+
+  // One that is installed but cannot start is not said to be missing.
+  fs::create_directories(dir_ / "broken-bin");
+  std::ofstream(dir_ / "broken-bin" / "pavucontrol") << "#!/nonexistent/interpreter\n";
+  fs::permissions(dir_ / "broken-bin" / "pavucontrol", fs::perms::owner_all);
+  set(&rd::Environment::path, (dir_ / "broken-bin").string());
+  EXPECT_EQ(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1].words, "The volume control does not start");
+  EXPECT_EQ(said[1].detail, "pavucontrol is installed but did not start");
+
+  std::string missing = (dir_ / "missing-program").string();
+  set(&rd::Environment::volume, missing);
+  EXPECT_EQ(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(WinExec("C:\\WINDOWS\\SndVol32.Exe", SW_RESTORE), ERROR_FILE_NOT_FOUND);
+  rd::setNotifier(nullptr);
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[2].words, "The volume control does not start: check RONDISK_VOLUME");
+  EXPECT_EQ(said[2].detail, "RONDISK_VOLUME=" + missing);
+  EXPECT_TRUE(runs(0).empty());
 }
 
 TEST_F(LaunchTest, AProgramGetsItsArgumentsWithoutAShell) {

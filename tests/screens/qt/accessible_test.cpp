@@ -14,6 +14,7 @@
 #include "scenario/scripted.h"
 #include "screens/qt/qtview.h"
 #include "session.h"
+#include "start/accessiblenames.h"
 
 namespace qttest {
 namespace {
@@ -54,8 +55,15 @@ QAccessibleInterface* announcedFocus() {
   return focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
 }
 
+// The names the process start gives, for as long as a test runs.
+struct GivenNames {
+  GivenNames() { rd::qt::setAccessibleNames(rd::start::accessibleNames()); }
+  ~GivenNames() { rd::qt::setAccessibleNames({}); }
+};
+
 TEST(Accessibility, ThePlayersControlsReadAsOnWindowsWithTheStateOfTheWindowLayer) {
   Session session;
+  GivenNames names;
   session.catalogue("Blue Train", "John Coltrane", "Jazz");
   session.run({
       until([] { return shows("player"); }, "the player shows"),
@@ -63,25 +71,46 @@ TEST(Accessibility, ThePlayersControlsReadAsOnWindowsWithTheStateOfTheWindowLaye
       act([] {
         EXPECT_EQ(dialogOf("player")->text(QAccessible::Name), "Blue Train by John Coltrane");
         EXPECT_TRUE(dialogOf("player")->state().active);
-        // The picture buttons read as their window texts.
+        // The picture and letter buttons read as what they do, the others as their texts.
         expectChildren("player", {
-                                     {QAccessible::List, "", ""},
-                                     {QAccessible::EditableText, "", "Jazz"},
-                                     {QAccessible::Button, ">", ""},
-                                     {QAccessible::Button, "||||", ""},
-                                     {QAccessible::Button, "|<<", ""},
-                                     {QAccessible::Button, ">>|", ""},
-                                     {QAccessible::Button, "CLR", ""},
-                                     {QAccessible::Button, "?", ""},
+                                     {QAccessible::List, "Tracks", ""},
+                                     {QAccessible::EditableText, "Display", "Jazz"},
+                                     {QAccessible::Button, "Play", ""},
+                                     {QAccessible::Button, "Stop", ""},
+                                     {QAccessible::Button, "Previous track", ""},
+                                     {QAccessible::Button, "Next track", ""},
+                                     {QAccessible::Button, "Clear the program", ""},
+                                     {QAccessible::Button, "About Rondisk", ""},
                                      {QAccessible::Button, "Off", ""},
                                      {QAccessible::RadioButton, "Normal", ""},
                                      {QAccessible::RadioButton, "Single", ""},
                                      {QAccessible::RadioButton, "Program", ""},
                                      {QAccessible::CheckBox, "Repeat", ""},
-                                     {QAccessible::Button, "L", ""},
-                                     {QAccessible::Button, "E", ""},
-                                     {QAccessible::Button, "V", ""},
+                                     {QAccessible::Button, "Load the disc again", ""},
+                                     {QAccessible::Button, "Eject", ""},
+                                     {QAccessible::Button, "Volume", ""},
                                  });
+        // What each does, and the key that does it.
+        struct Said {
+          int id;
+          const char* description;
+          const char* key;
+        };
+        for (const Said& s : {Said{IDC_PLAY, "Plays the current track, or the program", ""},
+                              Said{IDC_EJECT, "Opens the drive door, or closes it", "Alt+E"},
+                              Said{IDC_INFO, "Shows the program's version and its help", "Alt+?"},
+                              Said{IDC_OFF, "", "Alt+O"}, Said{IDC_MODE_SINGLE, "", "Alt+S"},
+                              Said{IDC_TRACKLIST, "The disc's tracks: a double click adds one to the program", ""}}) {
+          QAccessibleInterface* c = controlOf("player", s.id);
+          EXPECT_EQ(c->text(QAccessible::Description).toStdString(), s.description) << s.id;
+          EXPECT_EQ(c->text(QAccessible::Accelerator).toStdString(), s.key) << s.id;
+          if (c->actionInterface() && !c->actionInterface()->actionNames().isEmpty()) {
+            EXPECT_EQ(c->actionInterface()->keyBindingsForAction(c->actionInterface()->actionNames().front()).join(""),
+                      QString::fromLatin1(s.key))
+                << s.id;
+          }
+        }
+        EXPECT_FALSE(controlOf("player", IDC_PLAY)->state().pressed) << "nothing plays";
         QAccessibleInterface* list = controlOf("player", IDC_TRACKLIST);
         EXPECT_TRUE(list->state().focused);
         EXPECT_EQ(dialogOf("player")->focusChild(), list);
@@ -135,6 +164,47 @@ TEST(Accessibility, ThePlayersControlsReadAsOnWindowsWithTheStateOfTheWindowLaye
                                 });
         EXPECT_TRUE(controlOf("about", IDOK)->state().defaultButton);
         QTest::mouseClick(input("about", IDOK), Qt::LeftButton);
+      }),
+      until([] { return shows("player"); }, "back to the player"),
+      act([] { QTest::mouseClick(input("player", IDC_PLAY), Qt::LeftButton); }),
+      until([] { return controlOf("player", IDC_PLAY)->state().pressed; }, "Play reads as pressed while the disc plays"),
+      act([] { QTest::mouseClick(input("player", IDC_STOP), Qt::LeftButton); }),
+      until([] { return !controlOf("player", IDC_PLAY)->state().pressed; }, "and not once it stops"),
+      act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+  });
+}
+
+// The colour radios are the children of the group box that frames them, as Windows'
+// accessibility has them; the dialog's own children are the rest.
+TEST(Accessibility, SettingsColourRadiosBelongToTheirGroupBox) {
+  Session session;
+  session.run({
+      until([] { return shows("player"); }, "the player shows"),
+      act([] { PostMessageA(windowNamed("player"), WM_SYSCOMMAND, IDM_OPTIONS, 0); }),
+      until([] { return shows("settings"); }, "Settings shows"),
+      act([] {
+        QAccessibleInterface* d = dialogOf("settings");
+        ASSERT_EQ(d->childCount(), 9);
+        QAccessibleInterface* group = nullptr;
+        for (int i = 0; i < d->childCount(); ++i)
+          if (d->child(i)->role() == QAccessible::Grouping) group = d->child(i);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->text(QAccessible::Name), "LCDColor");
+        EXPECT_EQ(group->parent(), d);
+        const char* const colours[] = {"Yellow", "Blue", "Pink", "Green"};
+        ASSERT_EQ(group->childCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+          QAccessibleInterface* radio = group->child(i);
+          ASSERT_TRUE(radio);
+          EXPECT_EQ(radio->role(), QAccessible::RadioButton);
+          EXPECT_EQ(radio->text(QAccessible::Name), colours[i]);
+          EXPECT_EQ(radio->parent(), group);
+          EXPECT_EQ(group->indexOfChild(radio), i);
+          EXPECT_EQ(d->indexOfChild(radio), -1);
+        }
+        EXPECT_EQ(controlOf("settings", IDC_COLOR_PINK)->text(QAccessible::Accelerator), "Alt+P");
+        EXPECT_EQ(controlOf("settings", IDC_TRAY)->parent(), d) << "the box below the group is the dialog's";
+        QTest::mouseClick(input("settings", IDOK), Qt::LeftButton);
       }),
       until([] { return shows("player"); }, "back to the player"),
       act([] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),

@@ -10,12 +10,15 @@
 #include "pixels.h"
 #include "platform/gdi/gdi.h"
 #include "screens/qt/colors.h"
+#include "scenario/scripted.h"
+#include "screens/qt/mpris/controls.h"
 #include "screens/qt/mpris/playerstate.h"
 #include "screens/qt/qtview.h"
 #include "platform/user/view.h"
 #include "res/resource.h"
 #include "session.h"
 #include "start/catalogueentry.h"
+#include "start/mediabuttons.h"
 
 namespace qttest {
 namespace {
@@ -266,6 +269,60 @@ TEST(Player, TheMediaControlsFollowADiscChange) {
         QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton);
       }),
   });
+}
+
+// The media controls tell what the player shows: after the program "1 4" has played, the
+// head stands at the start of track 5, but the player shows track 4; the Repeat box is the
+// loop, of the track in Single mode.
+TEST(Player, TheMediaControlsShowThePlayersTrackAndLoop) {
+  Session session;
+  session.insert({"tracks", "6"});
+  rd::qt::setMediaButtons(rd::start::mediaButtons());
+  auto state = [] { return rd::qt::readPlayerState(rd::start::catalogueEntry); };
+  auto title = [&] { return state().metadata.value("xesam:title").toString().toStdString(); };
+  auto endPlay = [&session] {
+    if (auto end = session.drive().playEndTime()) session.clock().set(*end);
+  };
+  auto playsTrack = [&session](int t) {
+    auto range = session.drive().playRange();
+    return range && session.drive().playEndTime() && session.drive().disc()->toc().trackAt(range->from) == t;
+  };
+  session.run({
+      until([] { return activeIs("player"); }, "the player runs"),
+      act([&] {
+        EXPECT_EQ(state().loopStatus.toStdString(), "None");
+        EXPECT_TRUE(scripted::clickLine(control("player", IDC_TRACKLIST), 0, true));
+      }),
+      act([] { EXPECT_TRUE(scripted::clickLine(control("player", IDC_TRACKLIST), 3, true)); }),
+      act([] { QTest::mouseClick(input("player", IDC_MODE_PROGRAM), Qt::LeftButton); }),
+      until([] { return rd::user::buttonCheck(control("player", IDC_MODE_PROGRAM)) == BST_CHECKED; }, "Program mode"),
+      act([&] { QTest::mouseClick(input("player", IDC_PLAY), Qt::LeftButton); }),
+      until([&] { return playsTrack(1); }, "track 1 plays"),
+      act([&] {
+        EXPECT_EQ(title(), "Track 1");
+        endPlay();
+      }),
+      until([&] { return playsTrack(4); }, "track 4 plays"),
+      act([&] {
+        EXPECT_EQ(title(), "Track 4");
+        endPlay();
+      }),
+      until([&] { return state().status == "Stopped"; }, "the program has ended"),
+      act([&] {
+        EXPECT_EQ(rd::user::selectedLine(control("player", IDC_TRACKLIST)), 3);
+        EXPECT_EQ(title(), "Track 4") << "the head stands at track 5, which never played";
+        EXPECT_EQ(state().metadata.value("xesam:trackNumber").toInt(), 4);
+        EXPECT_EQ(state().position, 0);
+        QTest::mouseClick(input("player", IDC_REPEAT), Qt::LeftButton);
+      }),
+      until([&] { return state().loopStatus == "Playlist"; }, "Repeat: the program repeats"),
+      act([&] { QTest::mouseClick(input("player", IDC_MODE_SINGLE), Qt::LeftButton); }),
+      until([&] { return state().loopStatus == "Track"; }, "Repeat in Single mode: the track repeats"),
+      act([&] { QTest::mouseClick(input("player", IDC_REPEAT), Qt::LeftButton); }),
+      until([&] { return state().loopStatus == "None"; }, "no Repeat"),
+      act([&] { QTest::mouseClick(input("player", IDC_OFF), Qt::LeftButton); }),
+  });
+  rd::qt::setMediaButtons({});
 }
 
 INSTANTIATE_TEST_SUITE_P(FourColours, PlayerColors,

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,18 +45,33 @@ class ProgramProcess : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  // Starts rondisk with only these environment variables (and PATH), its standard error
-  // into `errors`; -1 when it cannot start.
-  pid_t start(std::vector<std::string> env, const std::string& errors) {
+  // Starts rondisk with only these environment variables (and PATH, HOME and the
+  // registry's and Windows folder's places where they are not given), its standard error
+  // into `errors`, as the user `uid` when one is given; -1 when it cannot start.
+  pid_t start(std::vector<std::string> env, const std::string& errors, uid_t uid = ~uid_t{0}) {
+    auto given = [&env](const std::string& name) {
+      return std::any_of(env.begin(), env.end(), [&name](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+    };
     env.push_back(std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin"));
-    env.push_back("HOME=" + dir_);
-    env.push_back("RONDISK_REGISTRY=" + dir_ + "/registry.reg");
-    env.push_back("RONDISK_WINDIR=" + dir_ + "/windows");
+    if (!given("HOME")) env.push_back("HOME=" + dir_);
+    if (!given("RONDISK_REGISTRY")) env.push_back("RONDISK_REGISTRY=" + dir_ + "/registry.reg");
+    if (!given("RONDISK_WINDIR")) env.push_back("RONDISK_WINDIR=" + dir_ + "/windows");
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = RD_RONDISK_PATH;
     char* argv[] = {program.data(), nullptr};
+    if (uid != ~uid_t{0}) {
+      pid_t pid = fork();
+      if (pid == 0) {
+        int out = open("/dev/null", O_WRONLY), err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(127);
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+      }
+      return pid;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -180,6 +196,21 @@ TEST_F(ProgramProcess, ADisplayThatCannotBeUsedIsSaidInOneLine) {
   }
 }
 
+// Whether the player's marker of the user `uid` is bound: the abstract socket it holds
+// when no runtime folder can be trusted.
+bool markerSocketBound(uid_t uid) {
+  std::ifstream in("/proc/net/unix");
+  std::string wanted = "@rondisk-" + std::to_string(uid) + "-Rondisk3";
+  for (std::string line; std::getline(in, line);)
+    if (line.size() >= wanted.size() && line.compare(line.size() - wanted.size(), wanted.size(), wanted) == 0)
+      return true;
+  return false;
+}
+
+void waitForMarker(uid_t uid) {
+  for (int waited = 0; waited < 30000 && !markerSocketBound(uid); waited += 20) usleep(20000);
+}
+
 // Without XDG_RUNTIME_DIR, and with the shared fallback folder open to everyone, the
 // copies still find one marker: the second ends at once, and no folder is left per copy;
 // the marker goes with the first copy.
@@ -195,21 +226,60 @@ TEST_F(ProgramProcess, WithoutARuntimeDirectoryASecondCopyEndsAtOnce) {
   std::string firstErrors = dir_ + "/first.txt";
   pid_t first = start(env, firstErrors);
   ASSERT_GT(first, 0);
-  std::string marker = dir_ + "/.cache/rondisk/runtime-" + rd::tempfiles::hostName() + "/rondisk/Rondisk3.lock";
-  for (int waited = 0; waited < 30000 && !std::filesystem::exists(marker); waited += 20) usleep(20000);
+  waitForMarker(getuid());
   // A second copy that would stay saves its picture late and then quits; one that finds
   // the first ends without a picture.
   env.push_back("RONDISK_SCREENSHOT=" + dir_ + "/second.png");
   env.push_back("RONDISK_SCREENSHOT_DELAY=15000");
   Outcome second = run(env);
   kill(first, SIGTERM);
-  finish(first, firstErrors);
+  Outcome firstOut = finish(first, firstErrors);
   EXPECT_EQ(second.code, 0) << second.errors;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/second.png")) << "the second copy ran: " << second.errors;
-  EXPECT_FALSE(std::filesystem::exists(marker)) << "the copy that ended left its marker";
+  EXPECT_NE(firstOut.errors.find(shared + " is not this user's alone"), std::string::npos) << firstOut.errors;
+  EXPECT_FALSE(markerSocketBound(getuid())) << "the copy that ended left its marker";
+  // Qt makes a runtime folder of its own there (runtime-USER) when it looks for the session
+  // bus; none of ours is left.
   std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(tmp))
+    if (e.path().filename().string().rfind("runtime-", 0) != 0) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"rondisk-" + std::to_string(getuid())});
+}
+
+// The user nobody, whose /tmp/rondisk-65534 root made first (0700) and whose home does not
+// exist, starts the player twice, each copy with a cache of its own: one runs, and it
+// says that no private runtime folder could be had.
+TEST_F(ProgramProcess, ASquattedRuntimeFolderStillLetsOneCopyRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make the folder another user's (the kernel tests cover the rest)";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  std::string tmp = dir_ + "/tmp", own = dir_ + "/nobody";
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir((tmp + "/rondisk-65534").c_str(), 0700), 0);  // root's
+  ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+  ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+  auto copy = [&](const std::string& cache) {
+    return std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "HOME=/nonexistent", "TMPDIR=" + tmp,
+                                    "XDG_CACHE_HOME=" + own + "/" + cache, "RONDISK_REGISTRY=" + own + "/registry.reg",
+                                    "RONDISK_WINDIR=" + own + "/windows", "RONDISK_DRIVE=demo", "RONDISK_AUDIO=null"};
+  };
+  std::string firstErrors = dir_ + "/first.txt";
+  pid_t first = start(copy("cache1"), firstErrors, kNobody);
+  ASSERT_GT(first, 0);
+  waitForMarker(kNobody);
+  std::vector<std::string> env = copy("cache2");
+  env.push_back("RONDISK_SCREENSHOT=" + own + "/second.png");
+  env.push_back("RONDISK_SCREENSHOT_DELAY=15000");
+  std::string secondErrors = dir_ + "/second.txt";
+  Outcome second = finish(start(env, secondErrors, kNobody), secondErrors);
+  kill(first, SIGTERM);
+  Outcome firstOut = finish(first, firstErrors);
+  EXPECT_EQ(second.code, 0) << second.errors;
+  EXPECT_FALSE(std::filesystem::exists(own + "/second.png")) << "two copies ran: " << second.errors;
+  EXPECT_EQ(firstOut.code, 0) << firstOut.errors;
+  EXPECT_NE(firstOut.errors.find(tmp + "/rondisk-65534 is not this user's alone"), std::string::npos)
+      << firstOut.errors;
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ bool clickStop() { return click(buttons.stop); }
 bool clickNext() { return skip(buttons.next); }
 bool clickPrevious() { return skip(buttons.previous); }
 bool clickOff() { return click(buttons.off); }
+bool clickRepeat() { return click(buttons.repeat); }
+
+bool repeatShown() { return rd::user::buttonCheck(control(buttons.repeat)) == BST_CHECKED; }
+bool singleShown() { return rd::user::buttonCheck(control(buttons.single)) == BST_CHECKED; }
+int trackShown() { return rd::user::selectedLine(control(buttons.tracks)) + 1; }
 
 bool raisePlayer() {
   HWND player = playerWindow();

@@ -18,6 +18,13 @@ bool clickStop();
 bool clickNext();
 bool clickPrevious();
 bool clickOff();
+bool clickRepeat();
+
+// What the player's controls show: the Repeat box ticked, the Single radio checked, the
+// track whose line the list selects (0: none).
+bool repeatShown();
+bool singleShown();
+int trackShown();
 // Shows the player (from the tray or minimised) and brings the window in front forward.
 bool raisePlayer();
 

@@ -9,13 +9,17 @@
 
 namespace rd::qt {
 
-// The player's buttons (the program's control ids) that the media controls press.
+// The player's controls (the program's control ids) that the media controls press and
+// read: its buttons, the Repeat box, the Single mode radio and the track list.
 struct MediaButtons {
   int play = 0;
   int stop = 0;
   int next = 0;
   int previous = 0;
   int off = 0;
+  int repeat = 0;
+  int single = 0;
+  int tracks = 0;
 };
 
 // What the catalogue holds of a disc, in code page 1252; empty texts where it has nothing.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -49,6 +50,7 @@ const char kIntrospection[] = R"(
     <method name="OpenUri"><arg name="Uri" type="s" direction="in"/></method>
     <signal name="Seeked"><arg name="Position" type="x"/></signal>
     <property name="PlaybackStatus" type="s" access="read"/>
+    <property name="LoopStatus" type="s" access="readwrite"/>
     <property name="Rate" type="d" access="read"/>
     <property name="Metadata" type="a{sv}" access="read"/>
     <property name="Volume" type="d" access="read"/>
@@ -113,6 +115,7 @@ QVariantMap rootProperties() {
 // The properties that change with the player; Position is asked for, never announced.
 QVariantMap changingProperties(const PlayerState& s) {
   return {{QStringLiteral("PlaybackStatus"), s.status},
+          {QStringLiteral("LoopStatus"), s.loopStatus},
           {QStringLiteral("Metadata"), s.metadata},
           {QStringLiteral("CanGoNext"), s.canGoNext},
           {QStringLiteral("CanGoPrevious"), s.canGoPrevious},
@@ -167,7 +170,11 @@ class MprisObject final : public QDBusVirtualObject {
     else if (member == "PlayPause") state().status == "Playing" ? clickStop() : clickPlay();
     else if (member == "Next") clickNext();
     else if (member == "Previous") clickPrevious();
-    else if (member != "Seek" && member != "SetPosition" && member != "OpenUri") return unknown(message, connection);
+    else if (member == "OpenUri")
+      // No scheme is supported, as SupportedUriSchemes says: the player plays the disc in its drive.
+      return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                                                      QStringLiteral("the player opens no URI")));
+    else if (member != "Seek" && member != "SetPosition") return unknown(message, connection);
     return connection.send(message.createReply());
   }
 
@@ -204,10 +211,23 @@ class MprisObject final : public QDBusVirtualObject {
                                                         QStringLiteral("no property ") + name));
       return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
     }
-    if (message.member() == "Set")
+    if (message.member() == "Set") {
+      if (which == kPlayer && args.value(1).toString() == QLatin1String("LoopStatus"))
+        return setLoopStatus(message, connection, qdbus_cast<QDBusVariant>(args.value(2)).variant().toString());
       return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
-                                                      QStringLiteral("the player's properties are read only")));
+                                                      QStringLiteral("the property is read only")));
+    }
     return unknown(message, connection);
+  }
+
+  // The player has one loop, its Repeat box: None clears it, Playlist and Track tick it
+  // (whether a track or the disc repeats is the mode's, which the user chooses).
+  bool setLoopStatus(const QDBusMessage& message, const QDBusConnection& connection, const QString& wanted) {
+    if (wanted != QLatin1String("None") && wanted != QLatin1String("Playlist") && wanted != QLatin1String("Track"))
+      return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                                      QStringLiteral("no loop status ") + wanted));
+    if ((wanted != QLatin1String("None")) != repeatShown()) clickRepeat();
+    return connection.send(message.createReply());
   }
 
   bool unknown(const QDBusMessage& message, const QDBusConnection& connection) {

@@ -5,6 +5,7 @@
 
 #include "platform/mci/nowplaying.h"
 #include "screens/qt/ansi.h"
+#include "screens/qt/mpris/controls.h"
 
 namespace rd::qt {
 namespace {
@@ -17,7 +18,8 @@ constexpr qlonglong microseconds(rd::mci::Frame frames) {
 
 PlayerState readPlayerState(const DiscEntries& entries) {
   PlayerState state;
-  rd::mci::NowPlaying now = rd::mci::nowPlaying();
+  if (repeatShown()) state.loopStatus = singleShown() ? QStringLiteral("Track") : QStringLiteral("Playlist");
+  rd::mci::NowPlaying now = rd::mci::nowPlaying(trackShown());
   if (!now.disc) {
     state.metadata.insert(QStringLiteral("mpris:trackid"),
                           QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));

@@ -1,6 +1,7 @@
 // The player as the desktop's media controls show it, read from the cdaudio device without
 // a command and from the disc's catalogue entry as the process start finds it: the
-// playback status, the track, and the disc's title and artist as CD Info filed them.
+// playback status, the track (the one that plays, else the one the player shows), the
+// Repeat box, and the disc's title and artist as CD Info filed them.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,8 @@ struct PlayerState {
   bool canGoNext = false;
   bool canGoPrevious = false;
   bool canPause = false;
+  // The Repeat box: None, Playlist, or Track in Single mode.
+  QString loopStatus = QStringLiteral("None");
   QVariantMap metadata;
   qlonglong position = 0;  // microseconds into the track
 };

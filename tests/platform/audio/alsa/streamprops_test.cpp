@@ -22,12 +22,14 @@ struct Case {
 };
 
 TEST(StreamProperties, SetForTheOpenOnlyWithTheUsersKept) {
-  const std::string pipewire = "{ application.name = \"Rondisk\" application.icon-name = \"rondisk\" media.role = \"Music\" }";
+  const std::string pipewire =
+      "{ application.name = \"Rondisk\" application.id = \"rondisk\" application.icon-name = \"rondisk\" "
+      "media.role = \"Music\" media.name = \"Rondisk\" node.name = \"Rondisk\" }";
+  const std::string pulse = "application.id='rondisk' application.icon_name='rondisk' media.role='music'";
   const Case cases[] = {
-      {"nothing set", std::nullopt, std::nullopt, "application.icon_name='rondisk' media.role='music'",
-       "application.name='Rondisk'", pipewire},
+      {"nothing set", std::nullopt, std::nullopt, pulse, "application.name='Rondisk'", pipewire},
       {"the user's own", "media.role='game'", "{ node.latency = 512/48000 }",
-       "application.icon_name='rondisk' media.role='music' media.role='game'", "application.name='Rondisk'",
+       pulse + " media.role='game'", "application.name='Rondisk'",
        "{ node.latency = 512/48000 }"},
   };
   for (const Case& c : cases) {

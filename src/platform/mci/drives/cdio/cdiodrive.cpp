@@ -144,6 +144,10 @@ MCIERROR CdioDrive::openDoor() {
   return 0;
 }
 
+void CdioDrive::scanStarts() {
+  if (image_ && doorOpen_) closeDoor();
+}
+
 MCIERROR CdioDrive::closeDoor() {
   if (!image_ && canCloseTray_) {
     std::string error = cdio::Handle::closeTray(path_);
@@ -169,11 +173,11 @@ MCIERROR CdioDrive::ensureSink() {
   }
   if (sink_) return 0;
   if (options_.nullSinkFallback) {
-    noticeOnce("audio-fallback", "Rondisk: no sound", "no sound device (" + error + "); the demo disc plays into the null sink");
+    noticeOnce("audio-fallback", {"No sound device: the demo disc plays without sound", error, Notice::Urgency::Low});
     sink_ = std::make_unique<audio::NullSink>();
     return 0;
   }
-  noticeOnce("audio:" + error, "Rondisk: no sound", "cannot play: " + error);
+  noticeOnce("audio:" + error, {"No sound device: the disc cannot play", error});
   return MCIERR_HARDWARE;
 }
 

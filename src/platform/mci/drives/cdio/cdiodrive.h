@@ -48,6 +48,7 @@ class CdioDrive final : public CdDrive {
   MCIERROR openDoor() override;
   MCIERROR closeDoor() override;
   bool mediaPresent() const override;
+  void scanStarts() override;
   std::optional<TableOfContents> tableOfContents() const override;
   MCIERROR play(Frame from, Frame to, EndReport onEnd) override;
   void release() override;

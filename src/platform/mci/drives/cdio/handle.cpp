@@ -27,6 +27,14 @@ std::string trimmed(const char* text) {
   return s;
 }
 
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  return "no file";
+}
+
 }  // namespace
 
 Handle::Handle(std::string path, void* cdio) : path_(std::move(path)), cdio_(cdio) {
@@ -59,14 +67,16 @@ std::unique_ptr<Handle> Handle::open(const std::string& path, std::string& error
     error = path + ": " + std::strerror(errno);
     return nullptr;
   }
-  if (S_ISDIR(st.st_mode)) {
-    error = path + " is a directory, not a CD drive or a disc image";
+  // Only these two: libcdio's open of a FIFO waits for a writer, and a character device
+  // such as /dev/zero never ends.
+  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) {
+    error = path + " is " + kindOf(st.st_mode) + ", not a CD drive or a disc image";
     return nullptr;
   }
-  bool device = S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode);
+  bool device = S_ISBLK(st.st_mode);
   if (device) {
-    if (std::string denied = permissionProblem(path); !denied.empty()) {
-      error = denied;
+    if (Notice denied = permissionProblem(path); !denied.words.empty()) {
+      error = denied.line();
       return nullptr;
     }
   }
@@ -168,15 +178,14 @@ std::string Handle::closeTray(const std::string& path) {
   return libmsg::withLast("the drive " + path + " did not close: " + cdio_driver_errmsg(rc), "libcdio");
 }
 
-std::string Handle::permissionProblem(const std::string& path) {
+Notice Handle::permissionProblem(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
     return {};
   }
   if (errno != EACCES && errno != EPERM) return {};
-  return "No permission to read the CD drive " + path + ": is the user in the cdrom group? (" + std::strerror(errno) +
-         ")";
+  return {"No permission to read the CD drive " + path + ": is the user in the cdrom group?", std::strerror(errno)};
 }
 
 std::vector<std::string> Handle::devices() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diag.h"
 #include "platform/mci/drive.h"
 
 namespace rd::mci::cdio {
@@ -49,8 +50,8 @@ class Handle {
   // frees a handle it ejects). Empty, or what went wrong.
   static std::string eject(const std::string& path);
   static std::string closeTray(const std::string& path);
-  // When `path` is a device this user may not open, what to tell the user, else empty.
-  static std::string permissionProblem(const std::string& path);
+  // When `path` is a device this user may not open, what to tell the user, else no words.
+  static Notice permissionProblem(const std::string& path);
   // The CD drives libcdio finds on this system, in its order.
   static std::vector<std::string> devices();
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rd::mci::cdio {
 
@@ -18,6 +19,8 @@ constexpr int kMaxTracks = 99;
 // Empty when `text` is a TOC file that libcdio can parse; else what is wrong, with the
 // line it is on.
 std::string checkTocText(std::string_view text);
+// The files such a TOC names (FILE, AUDIOFILE, DATAFILE), in order, as it spells them.
+std::vector<std::string> tocDataFiles(std::string_view text);
 
 // Reads `size` bytes at `offset` of an image into `out`; false when it cannot.
 using ReadAt = std::function<bool(std::uint64_t offset, std::size_t size, char* out)>;

@@ -3,16 +3,16 @@
 #include <cdio/cdio.h>
 #include <cdio/memory.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/libmessages.h"
+#include "platform/base/regularfile.h"
 #include "platform/mci/drives/cdio/cuesheet.h"
 #include "platform/mci/drives/cdio/imagecheck.h"
 
@@ -27,6 +27,18 @@ bool hasExtension(const std::string& path, const char* wanted) {
 
 // The last three letters of `path`, as libcdio compares them ("cue" or "CUE", not "Cue").
 std::string tail(const std::string& path) { return path.size() < 3 ? path : path.substr(path.size() - 3); }
+
+// libcdio opens the files a TOC names as it reads it: a FIFO among them would hold that
+// open for good. Names are taken from the TOC's folder, as libcdio is given them.
+std::string namedFilesProblem(const std::string& path, std::string_view text, const std::filesystem::path& dir) {
+  for (const std::string& name : tocDataFiles(text)) {
+    std::filesystem::path file = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : dir / name;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return path + " names " + file.string() + ", which is not a file (a FIFO, a device or a folder)";
+  }
+  return {};
+}
 
 ImagePlan planCue(const std::string& path) {
   ImagePlan plan;
@@ -60,14 +72,11 @@ ImagePlan planToc(const std::string& path, std::uint64_t size) {
     plan.problem = "libcdio reads TOC files only with the extension .toc or .TOC, not as " + path;
     return plan;
   }
-  if (size > kMaxTocBytes) {
-    plan.problem = path + " is not a TOC file (far too long for one)";
-    return plan;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    plan.problem = "cannot read the TOC file " + path;
+  std::string text;
+  int error = size > kMaxTocBytes ? EFBIG : files::readRegular(path, text, kMaxTocBytes);
+  if (error) {
+    plan.problem = error == EFBIG ? path + " is not a TOC file (far too long for one)"
+                                  : "cannot read the TOC file " + path + ": " + files::describe(error);
     return plan;
   }
   std::error_code ec;
@@ -85,6 +94,8 @@ ImagePlan planToc(const std::string& path, std::uint64_t size) {
     plan.problem = path + " is not a TOC file libcdio can read (" + problem + ")";
     return plan;
   }
+  plan.problem = namedFilesProblem(path, text, dir);
+  if (!plan.problem.empty()) return plan;
   plan.driver = DRIVER_CDRDAO;
   return plan;
 }

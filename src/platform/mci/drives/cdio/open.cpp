@@ -33,24 +33,24 @@ std::vector<std::string> systemDrivePaths() {
   return paths;
 }
 
-std::shared_ptr<CdioDrive> openSystemDrive(const CdioDriveOptions& options, std::string& problem) {
+std::shared_ptr<CdioDrive> openSystemDrive(const CdioDriveOptions& options, Notice& problem) {
   std::shared_ptr<CdioDrive> first;
   for (const std::string& path : systemDrivePaths()) {
     std::string error;
     auto drive = CdioDrive::open(path, options, error);
     if (!drive) {
-      if (problem.empty()) problem = Handle::permissionProblem(path);
+      if (problem.words.empty()) problem = Handle::permissionProblem(path);
       continue;
     }
     auto toc = drive->tableOfContents();
     if (toc && !toc->tracks.empty() && toc->tracks.front().audio) return drive;
     if (!first) first = std::move(drive);
   }
-  if (first) problem.clear();
+  if (first) problem = {};
   return first;
 }
 
-std::string permissionProblem(const std::string& path) { return Handle::permissionProblem(path); }
+Notice permissionProblem(const std::string& path) { return Handle::permissionProblem(path); }
 
 std::shared_ptr<CdioDrive> openDemoDrive(std::string& error) {
   auto cue = demo::ensureImage(error);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diag.h"
 #include "platform/mci/drives/cdio/cdiodrive.h"
 
 namespace rd::mci::cdio {
@@ -15,10 +16,11 @@ namespace rd::mci::cdio {
 std::vector<std::string> systemDrivePaths();
 // The first of them that holds an audio disc, else the first that opens; nullptr when none
 // does, with `problem` saying why when one was there but closed to this user.
-std::shared_ptr<CdioDrive> openSystemDrive(const CdioDriveOptions& options, std::string& problem);
+std::shared_ptr<CdioDrive> openSystemDrive(const CdioDriveOptions& options, Notice& problem);
 
-// What to tell a user who may not open the device `path`; empty when that is not the problem.
-std::string permissionProblem(const std::string& path);
+// What to tell a user who may not open the device `path`; no words when that is not the
+// problem.
+Notice permissionProblem(const std::string& path);
 
 // The demo disc: its image in the cache directory, written on first use. It plays into
 // the null sink, saying so once, when the sound device cannot be opened.

@@ -76,6 +76,8 @@ class TocChecker {
     return {};
   }
 
+  std::vector<std::string> files;  // as the FILE lines name them, in order
+
  private:
   std::string where(const std::string& problem) const { return "line " + std::to_string(line_) + ": " + problem; }
 
@@ -146,6 +148,7 @@ class TocChecker {
   // FILE "name" [#offset] start [length]; DATAFILE "name" [#offset] [length].
   std::string dataFile(const std::vector<Token>& t, bool data) {
     if (t.size() < 2 || !t[1].quoted || t[1].text.empty()) return t[0].text + " without a file name in quotes";
+    files.push_back(t[1].text);
     std::size_t i = 2;
     if (i < t.size() && !t[i].quoted && t[i].text.size() > 1 && t[i].text[0] == '#') {
       if (!isDigits(std::string_view(t[i].text).substr(1), 12)) return "a byte offset that is no number";
@@ -193,6 +196,12 @@ class TocChecker {
 std::string checkTocText(std::string_view text) {
   if (text.size() > kMaxTocBytes) return "it is far too long for a TOC file";
   return TocChecker().check(text);
+}
+
+std::vector<std::string> tocDataFiles(std::string_view text) {
+  TocChecker checker;
+  checker.check(text);
+  return checker.files;
 }
 
 }  // namespace rd::mci::cdio

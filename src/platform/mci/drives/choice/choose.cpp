@@ -10,6 +10,11 @@ namespace rd::mci {
 
 namespace {
 
+// What the user asked for, in the user's words: a device is a CD drive, a file an image.
+std::string missing(const std::string& wanted) {
+  return (wanted.rfind("/dev/", 0) == 0 ? "No CD drive " : "No disc image ") + wanted;
+}
+
 void simulatedDemo(DriveChoice& choice) {
   choice.drive = std::make_shared<SimDrive>(SimDisc::demo());
   choice.description = "the demo disc (simulated drive)";
@@ -18,6 +23,15 @@ void simulatedDemo(DriveChoice& choice) {
 }  // namespace
 
 #ifdef RONDISK_HAVE_CDIO
+
+namespace {
+
+// The system's message without the path it starts with, which the detail names already.
+std::string withoutPath(const std::string& error, const std::string& path) {
+  return error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
+}
+
+}  // namespace
 
 DriveChoice chooseDrive(const std::string& commandLineDrive) {
   CdioDriveOptions options;
@@ -33,16 +47,18 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
       choice.drive = std::move(drive);
       return choice;
     }
-    // A drive closed to this user says so in the user's words first.
-    std::string denied = cdio::permissionProblem(wanted);
-    choice.problem = denied.empty() ? named + ": " + error : denied;
+    // A drive closed to this user says so, and what to do about it.
+    choice.problem = cdio::permissionProblem(wanted);
+    if (choice.problem.words.empty())
+      choice.problem = {missing(wanted) + ": playing the demo disc instead", named + ": " + withoutPath(error, wanted)};
   } else if (wanted.empty()) {
     if (auto drive = cdio::openSystemDrive(options, choice.problem)) {
       choice.description = "the CD drive " + drive->path();
       choice.drive = std::move(drive);
       return choice;
     }
-    if (choice.problem.empty()) choice.problem = "no CD drive";
+    if (choice.problem.words.empty())
+      choice.problem = {"No CD drive found: playing the demo disc instead", "", Notice::Urgency::Low};
   }
   error.clear();
   if (auto demo = cdio::openDemoDrive(error)) {
@@ -51,8 +67,10 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
     return choice;
   }
   // Without a cache to write the image into, the demo disc is a simulated one.
-  if (choice.problem.empty()) choice.problem = error;
-  else choice.problem += "; " + error;
+  if (choice.problem.words.empty())
+    choice.problem = {"The demo disc cannot be written: playing a simulated one instead", error, Notice::Urgency::Low};
+  else
+    choice.problem.detail += "; " + error;
   simulatedDemo(choice);
   return choice;
 }
@@ -62,7 +80,8 @@ DriveChoice chooseDrive(const std::string& commandLineDrive) {
 DriveChoice chooseDrive(const std::string& commandLineDrive) {
   std::string wanted = !commandLineDrive.empty() ? commandLineDrive : rd::environment().drive;
   DriveChoice choice;
-  if (!wanted.empty() && wanted != "demo") choice.problem = "no drive support for " + wanted + " in this build";
+  if (!wanted.empty() && wanted != "demo")
+    choice.problem = {missing(wanted) + ": playing the demo disc instead", "this build has no drive support"};
   simulatedDemo(choice);
   return choice;
 }

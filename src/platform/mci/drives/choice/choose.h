@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/diag.h"
 #include "platform/mci/drive.h"
 
 namespace rd::mci {
@@ -14,7 +15,8 @@ namespace rd::mci {
 struct DriveChoice {
   std::shared_ptr<CdDrive> drive;
   std::string description;  // what was chosen, for the start-up line
-  std::string problem;      // why the wanted drive could not be used (then: the demo disc)
+  // Why the wanted drive could not be used (then: the demo disc); no words when none.
+  Notice problem;
 };
 
 DriveChoice chooseDrive(const std::string& commandLineDrive = {});

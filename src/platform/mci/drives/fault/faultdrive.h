@@ -41,6 +41,7 @@ class FaultDrive final : public CdDrive, public DriveOverrides {
   MCIERROR openDoor() override { return drive_->openDoor(); }
   MCIERROR closeDoor() override { return drive_->closeDoor(); }
   bool mediaPresent() const override { return drive_->mediaPresent(); }
+  void scanStarts() override { drive_->scanStarts(); }
   std::optional<TableOfContents> tableOfContents() const override { return drive_->tableOfContents(); }
   MCIERROR play(Frame from, Frame to, EndReport onEnd) override { return drive_->play(from, to, std::move(onEnd)); }
   void release() override { drive_->release(); }

@@ -25,6 +25,10 @@ MCIERROR SimDrive::closeDoor() {
   return 0;
 }
 
+void SimDrive::scanStarts() {
+  if (image_) doorOpen_ = false;
+}
+
 std::optional<TableOfContents> SimDrive::tableOfContents() const {
   if (!mediaPresent()) return std::nullopt;
   return disc_->toc();

@@ -26,6 +26,7 @@ class SimDrive final : public CdDrive {
   MCIERROR openDoor() override;
   MCIERROR closeDoor() override;
   bool mediaPresent() const override { return !doorOpen_ && disc_.has_value(); }
+  void scanStarts() override;
   std::optional<TableOfContents> tableOfContents() const override;
   MCIERROR play(Frame from, Frame to, EndReport onEnd) override;
   void release() override;
@@ -39,6 +40,8 @@ class SimDrive final : public CdDrive {
   void setDoorByHand(bool open);
   void setDiscByHand(std::optional<SimDisc> disc);
   const std::optional<SimDisc>& disc() const { return disc_; }
+  // The drive stands for a disc image, whose door only the program moves.
+  void setImage(bool image) { image_ = image; }
 
   // When the running play reaches its end, on the platform clock.
   std::optional<Millis> playEndTime() const;
@@ -67,6 +70,7 @@ class SimDrive final : public CdDrive {
   Frame playPosition(const Play& p) const;
 
   bool doorOpen_ = false;
+  bool image_ = false;
   std::optional<SimDisc> disc_;
   Frame position_ = 0;
   std::optional<Play> play_;

@@ -108,7 +108,7 @@ TEST_F(CdioTest, SoundDeviceThatCannotOpenFailsThePlayAndSaysWhyOnce) {
   EXPECT_EQ(drive->play(150, 200, pump.recorder(drive)), MCIERR_HARDWARE);
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(opens, 2) << "each play tries again: the device may be back";
-  EXPECT_EQ(said, "rondisk: cannot play: the test's sound card is unplugged\n");
+  EXPECT_EQ(said, "rondisk: No sound device: the disc cannot play (the test's sound card is unplugged)\n");
   EXPECT_FALSE(drive->playing());
   pump.runPosted();
   EXPECT_TRUE(pump.ends.empty()) << "a refused play has no end report";
@@ -131,7 +131,7 @@ TEST_F(CdioTest, DemoDiscFallsBackToTheNullSink) {
   EXPECT_EQ(pump.ends, std::vector<PlayEnd>{PlayEnd::Reached});
   ASSERT_TRUE(drive->sink());
   EXPECT_EQ(drive->sink()->name(), "null");
-  EXPECT_EQ(said, "rondisk: no sound device (no card here); the demo disc plays into the null sink\n");
+  EXPECT_EQ(said, "rondisk: No sound device: the demo disc plays without sound (no card here)\n");
 }
 
 TEST_F(CdioTest, SinkThatFailsEndsThePlayAndIsOpenedAfresh) {
@@ -242,7 +242,7 @@ TEST_F(CdioTest, SinkOpenedEarlyServesTheFirstPlay) {
     EXPECT_EQ(drive->play(150, 170, pump.recorder(drive)), fails ? MCIERR_HARDWARE : 0u);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(opens, 1);
-    EXPECT_EQ(said, fails ? "rondisk: cannot play: the test's sound server is away\n" : "");
+    EXPECT_EQ(said, fails ? "rondisk: No sound device: the disc cannot play (the test's sound server is away)\n" : "");
     if (fails) {
       ASSERT_EQ(drive->play(150, 170, pump.recorder(drive)), 0u) << "the next play opens it afresh";
       EXPECT_EQ(opens, 2);

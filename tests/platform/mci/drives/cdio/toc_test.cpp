@@ -85,7 +85,8 @@ TEST_F(CdioTest, TablesOfContentsAndIdentities) {
   }
 }
 
-// An image's door is only in memory: the disc is gone while it is open and back after.
+// An image's door is only in memory: the disc is gone while it is open and back after,
+// and a scan finds it open and closes it first.
 TEST_F(CdioTest, ImageDoorIsEmulated) {
   auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
   auto drive = open(image);
@@ -97,11 +98,116 @@ TEST_F(CdioTest, ImageDoorIsEmulated) {
   EXPECT_FALSE(drive->tableOfContents());
   EXPECT_EQ(drive->play(150, 200, pump.recorder(drive)), MCIERR_HARDWARE);
   EXPECT_EQ(drive->openDoor(), 0u) << "opening an open door again";
+  EXPECT_TRUE(drive->doorOpen());
   EXPECT_EQ(drive->closeDoor(), 0u);
   EXPECT_FALSE(drive->doorOpen());
   ASSERT_TRUE(drive->tableOfContents());
   EXPECT_EQ(drive->tableOfContents()->leadOut, 675u);
+
+  EXPECT_EQ(drive->openDoor(), 0u);
+  drive->scanStarts();
+  EXPECT_FALSE(drive->doorOpen());
+  EXPECT_TRUE(drive->mediaPresent());
   EXPECT_TRUE(pump.ends.empty());
+}
+
+namespace {
+
+MCIERROR openCdaudio(MCIDEVICEID& id) {
+  MCI_OPEN_PARMSA p{};
+  p.lpstrDeviceType = "cdaudio";
+  MCIERROR e = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&p));
+  if (e == 0) id = p.wDeviceID;
+  return e;
+}
+
+MCIERROR setOn(MCIDEVICEID id, DWORD_PTR flags, DWORD format = 0) {
+  MCI_SET_PARMS p{};
+  p.dwTimeFormat = format;
+  return mciSendCommandA(id, MCI_SET, flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+MCIERROR closeId(MCIDEVICEID id) { return mciSendCommandA(id, MCI_CLOSE, MCI_WAIT, 0); }
+
+// The player's StopPlay: its open fails while it holds an instance, which it then closes.
+void stopPlay(MCIDEVICEID& id) {
+  openCdaudio(id);
+  mciSendStringA("STOP cdaudio wait", nullptr, 0, nullptr);
+  closeId(id);
+}
+
+// The player's ScanDisc as far as the disc-present question: true when it found the disc
+// and the number of tracks.
+bool scanFinds(MCIDEVICEID& id, int tracks) {
+  if (openCdaudio(id) != 0) return false;
+  EXPECT_EQ(setOn(id, MCI_SET_TIME_FORMAT, MCI_FORMAT_MSF), 0u);
+  MCI_STATUS_PARMS p{};
+  p.dwItem = MCI_STATUS_MEDIA_PRESENT;
+  EXPECT_EQ(mciSendCommandA(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&p)), 0u);
+  bool present = p.dwReturn != 0;
+  if (present) {
+    p.dwItem = MCI_STATUS_NUMBER_OF_TRACKS;
+    EXPECT_EQ(mciSendCommandA(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&p)), 0u);
+    EXPECT_EQ(p.dwReturn, static_cast<DWORD_PTR>(tracks));
+  }
+  closeId(id);
+  return present;
+}
+
+// The player's OpenDoor: the instance that opened the door stays held, so its scan opens
+// nothing.
+void openDoor(MCIDEVICEID& id) {
+  stopPlay(id);
+  ASSERT_EQ(openCdaudio(id), 0u);
+  ASSERT_EQ(setOn(id, MCI_SET_DOOR_OPEN | MCI_WAIT), 0u);
+  MCIDEVICEID none = 0;
+  EXPECT_FALSE(scanFinds(none, 0)) << "the door's instance is held";
+}
+
+}  // namespace
+
+// The player's commands, sent as it sends them. With the door it opened still open, Play
+// closes that instance, and from then on the door-close of E goes to a closed instance and
+// fails. A scan (the Load button) closes an image's door and finds the disc again.
+TEST_F(CdioTest, AScanClosesTheDoorTheProgramLeftOpenOnAnImage) {
+  auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
+  auto drive = open(image);
+  ASSERT_TRUE(drive);
+  rd::mci::setDrive(drive);
+  MCIDEVICEID id = 0;
+
+  // E, E: the door opens and closes through the held instance, and the rescan finds the disc.
+  openDoor(id);
+  EXPECT_TRUE(drive->doorOpen());
+  EXPECT_EQ(setOn(id, MCI_SET_DOOR_CLOSED | MCI_WAIT), 0u);
+  EXPECT_EQ(closeId(id), 0u);
+  EXPECT_FALSE(drive->doorOpen());
+  EXPECT_TRUE(scanFinds(id, 2));
+
+  // E, then Play: the play fails behind the open door and its instance is closed.
+  openDoor(id);
+  stopPlay(id);
+  ASSERT_EQ(openCdaudio(id), 0u);
+  EXPECT_EQ(setOn(id, MCI_SET_TIME_FORMAT, MCI_FORMAT_TMSF), 0u);
+  MCI_PLAY_PARMS play{};
+  play.dwCallback = reinterpret_cast<DWORD_PTR>(window);
+  play.dwFrom = MCI_MAKE_TMSF(1, 0, 0, 0);
+  play.dwTo = MCI_MAKE_TMSF(2, 0, 0, 0);
+  EXPECT_NE(mciSendCommandA(id, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)), 0u);
+  EXPECT_EQ(closeId(id), 0u);
+  // E: its door-close goes to the closed instance (the player says "No audio CD detected !").
+  EXPECT_EQ(setOn(id, MCI_SET_DOOR_CLOSED | MCI_WAIT), MCIERR_INVALID_DEVICE_ID);
+  EXPECT_TRUE(drive->doorOpen());
+
+  // L: the scan closes the door and finds the disc; E twice works again.
+  EXPECT_TRUE(scanFinds(id, 2));
+  EXPECT_FALSE(drive->doorOpen());
+  openDoor(id);
+  EXPECT_TRUE(drive->doorOpen());
+  EXPECT_EQ(setOn(id, MCI_SET_DOOR_CLOSED | MCI_WAIT), 0u);
+  EXPECT_EQ(closeId(id), 0u);
+  EXPECT_TRUE(scanFinds(id, 2));
+  EXPECT_TRUE(notifications().empty()) << "a play that failed to start reports nothing";
 }
 
 // libcdio leaves a buffer unfilled past the lead-out: the image reader stops there and

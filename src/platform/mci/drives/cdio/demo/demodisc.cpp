@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <functional>
 #include <sstream>
 
+#include "platform/base/regularfile.h"
+#include "platform/base/tempfiles.h"
 #include "platform/kernel/paths.h"
 #include "platform/mci/drives/cdio/demo/songs.h"
 
@@ -30,13 +32,36 @@ std::string msf(std::uint32_t sectors) {
 bool upToDate(const fs::path& cue, const fs::path& bin) {
   std::error_code ec;
   if (fs::file_size(bin, ec) != binBytes() || ec) return false;
-  std::ifstream in(cue, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text == cueSheet();
+  std::string sheet = cueSheet(), text;
+  return files::readRegular(cue, text, sheet.size()) == 0 && text == sheet;
 }
 
 std::string failure(const fs::path& path, const std::string& what) {
   return "cannot write the demo disc " + path.string() + ": " + what;
+}
+
+// A new file beside `final`, written by `write` and renamed over it. Made new (O_EXCL),
+// under a name no one can foresee, so that nothing already there is written through.
+bool replace(const fs::path& final, const std::function<bool(std::FILE*)>& write, std::string& error) {
+  fs::path dir = final.parent_path();
+  std::string stem = final.filename().string();
+  tempfiles::removeOrphans(dir, stem, ".tmp");
+  tempfiles::Created made = tempfiles::create(dir, stem, ".tmp", 0644);
+  if (made.fd < 0) {
+    error = failure(dir, std::strerror(made.error));
+    return false;
+  }
+  std::FILE* out = ::fdopen(made.fd, "wb");
+  bool ok = out && write(out) && std::fflush(out) == 0 && ::fsync(made.fd) == 0;
+  ok = (out ? std::fclose(out) == 0 : ::close(made.fd) == 0) && ok;
+  std::error_code ec;
+  if (ok) fs::rename(made.path, final, ec);
+  if (!ok || ec) {
+    fs::remove(made.path, ec);
+    error = failure(dir, ok ? ec.message() : "the files could not be written (is the disk full?)");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -66,42 +91,29 @@ std::uint64_t binBytes() {
 
 std::optional<fs::path> ensureImage(const fs::path& dir, std::string& error) {
   fs::path cue = dir / kCueName, bin = dir / kBinName;
-  if (upToDate(cue, bin)) return cue;
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    error = failure(dir, ec.message());
+  // Only into a folder of the user's: another user could plant links or files there.
+  bool wasWritable = false;
+  if (!paths::ownDirectory(dir, wasWritable)) {
+    std::error_code ec;
+    error = failure(dir, fs::is_directory(dir, ec) ? "the folder is another user's (or a link)"
+                                                   : "the folder cannot be made");
     return std::nullopt;
   }
-  // Written aside and renamed, the BIN first: a sheet never names a half-written BIN, and
-  // two copies starting at once do not write into each other's files.
-  std::string suffix = ".tmp" + std::to_string(::getpid());
-  fs::path binTmp = dir / (std::string(kBinName) + suffix), cueTmp = dir / (std::string(kCueName) + suffix);
-  {
-    std::ofstream out(binTmp, std::ios::binary | std::ios::trunc);
-    for (int i = 0; i < songCount() && out; ++i) {
+  if (!wasWritable && upToDate(cue, bin)) return cue;
+  // The BIN first: a sheet never names a half-written BIN, and two copies starting at once
+  // do not write into each other's files.
+  auto writeBin = [](std::FILE* out) {
+    for (int i = 0; i < songCount(); ++i) {
       std::vector<std::uint8_t> samples = renderSong(i);
-      out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size()));
+      if (std::fwrite(samples.data(), 1, samples.size(), out) != samples.size()) return false;
     }
-    std::ofstream sheet(cueTmp, std::ios::binary | std::ios::trunc);
-    sheet << cueSheet();
-    out.flush();
-    sheet.flush();
-    if (!out || !sheet) {
-      fs::remove(binTmp, ec);
-      fs::remove(cueTmp, ec);
-      error = failure(dir, "the files could not be written (is the disk full?)");
-      return std::nullopt;
-    }
-  }
-  fs::rename(binTmp, bin, ec);
-  if (!ec) fs::rename(cueTmp, cue, ec);
-  if (ec) {
-    error = failure(dir, ec.message());
-    fs::remove(binTmp, ec);
-    fs::remove(cueTmp, ec);
-    return std::nullopt;
-  }
+    return true;
+  };
+  auto writeCue = [](std::FILE* out) {
+    std::string text = cueSheet();
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  };
+  if (!replace(bin, writeBin, error) || !replace(cue, writeCue, error)) return std::nullopt;
   return cue;
 }
 

@@ -289,7 +289,8 @@ TEST_F(DriveTest, ADriveClosedToTheUserSaysWhatToDo) {
   rd::setEnvironment(e);
   rd::mci::DriveChoice choice = rd::mci::chooseDrive();
   rd::setEnvironment(saved);
-  EXPECT_EQ(choice.problem, words) << "the user's words first, the system's after";
+  EXPECT_EQ(choice.problem.line(), words) << "the user's words first, the system's after";
+  EXPECT_EQ(choice.problem.detail, "Permission denied");
   EXPECT_EQ(choice.description.rfind("the demo disc", 0), 0u) << choice.description;
 }
 
@@ -316,7 +317,7 @@ TEST_F(DriveTest, WithoutRondiskDriveTheDriveWithAnAudioDiscIsChosen) {
       {"the first is closed to the user", {"/dev/sr0 denied yes", "/dev/sr1 disc none"}, "/dev/sr1", ""},
       {"the only one is closed to the user", {"/dev/sr0 " + audio, "/dev/sr0 denied yes"}, "",
        "No permission to read the CD drive /dev/sr0: is the user in the cdrom group? (Permission denied)"},
-      {"no drive at all", {}, "", "no CD drive"},
+      {"no drive at all", {}, "", "No CD drive found: playing the demo disc instead"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +329,7 @@ TEST_F(DriveTest, WithoutRondiskDriveTheDriveWithAnAudioDiscIsChosen) {
       EXPECT_EQ(choice.description.rfind("the demo disc", 0), 0u) << choice.description;
     else
       EXPECT_EQ(drive->path(), c.chosen);
-    EXPECT_EQ(choice.problem, c.problem);
+    EXPECT_EQ(choice.problem.line(), c.problem);
   }
   rd::setEnvironment(saved);
 }

@@ -42,7 +42,7 @@ class PlayerOnDrive : public ::testing::Test {
   // The drive the process start would choose, under the cdaudio device.
   std::shared_ptr<rd::mci::CdioDrive> chooseDrive() {
     rd::mci::DriveChoice choice = rd::mci::chooseDrive();
-    EXPECT_EQ(choice.problem, "");
+    EXPECT_EQ(choice.problem.line(), "");
     auto drive = std::dynamic_pointer_cast<rd::mci::CdioDrive>(choice.drive);
     EXPECT_TRUE(drive && drive->path() == kDevice) << choice.description;
     rd::mci::setDrive(choice.drive);
