@@ -3,8 +3,11 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <QFile>
+#include <cerrno>
+
 #include "markup.h"
-#include "regularfile.h"
+#include "platform/base/regularfile.h"
 
 namespace rd::helpviewer {
 namespace {
@@ -36,6 +39,14 @@ QString decode(const QByteArray& bytes) {
   return QString::fromLatin1(bytes);
 }
 
+// Why the file cannot be read, as the end of a sentence; empty when it was read.
+QString readFailure(int error) {
+  if (error == 0) return {};
+  if (error == ENOENT) return QStringLiteral("there is no such file");
+  if (error == EFBIG) return QStringLiteral("it is too large (over %1 KiB)").arg(kMaxHelpFileBytes / 1024);
+  return QString::fromLocal8Bit(rd::files::describe(error).c_str());
+}
+
 QString cannotOpen(const QString& path, const QString& why) {
   return QStringLiteral("The help file \"%1\" cannot be shown: %2.").arg(path, why);
 }
@@ -49,15 +60,16 @@ HelpFormat detectFormat(const QString& fileName, const QString& text) {
 }
 
 std::optional<HelpText> readHelpFile(const QString& path, QString* error) {
-  FileRead read = readRegularFile(path, kMaxHelpFileBytes);
-  QString why = read.why;
+  std::string read;
+  QString why = readFailure(rd::files::readRegular(QFile::encodeName(path).toStdString(), read, kMaxHelpFileBytes));
   HelpText help;
-  if (read.bytes) {
+  if (why.isEmpty()) {
+    QByteArray bytes = QByteArray::fromStdString(read);
     // A zero byte outside UTF-16/32 text means binary data, such as a WinHelp file.
-    if (!QStringConverter::encodingForData(*read.bytes) && read.bytes->contains('\0')) {
+    if (!QStringConverter::encodingForData(bytes) && bytes.contains('\0')) {
       why = QStringLiteral("it holds binary data, not HTML or Markdown text");
     } else {
-      help.text = decode(*read.bytes);
+      help.text = decode(bytes);
       why = tooComplexToShow(help.text);
     }
   }

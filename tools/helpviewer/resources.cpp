@@ -1,13 +1,14 @@
 #include "resources.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 
-#include "regularfile.h"
+#include "platform/base/regularfile.h"
 
 namespace rd::helpviewer {
 namespace {
@@ -43,12 +44,11 @@ QString ResourceLoader::fileFor(const QUrl& url) const {
 QVariant ResourceLoader::load(int type, const QUrl& url) {
   QByteArray bytes;
   QString file = fileFor(url);
-  if (!file.isEmpty() && bytesLeft_ > 0) {
-    FileRead read = readRegularFile(file, std::min(kMaxResourceBytes, bytesLeft_), true);
-    if (read.bytes) {
-      bytes = *read.bytes;
-      bytesLeft_ -= bytes.size();
-    }
+  std::string read;
+  if (!file.isEmpty() && bytesLeft_ > 0 &&
+      rd::files::readRegular(QFile::encodeName(file).toStdString(), read, std::min(kMaxResourceBytes, bytesLeft_)) == 0) {
+    bytes = QByteArray::fromStdString(read);
+    bytesLeft_ -= bytes.size();
   }
   if (type == QTextDocument::StyleSheetResource) return QString::fromUtf8(bytes);
   if (type != QTextDocument::ImageResource) return bytes;

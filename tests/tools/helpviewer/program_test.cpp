@@ -145,7 +145,7 @@ TEST(HelpViewerProgram, RefusesAFifoAFileTooDeepAndAFileTooLarge) {
     QString path;
     const char* reason;
   } cases[] = {
-      {fifo, "not a regular file"},
+      {fifo, "a FIFO or a device, not a file"},
       {writeFile(dir, QStringLiteral("deep.hlp"), deep), "deep inside one another"},
       {writeFile(dir, QStringLiteral("large.hlp"), large), "too large"},
   };
