@@ -3,6 +3,7 @@
 
     bench/compare.py [--build DIR] [--runs N] [--seconds S] [--json FILE] [--only NAMES]
     bench/compare.py --check [--build DIR]
+    bench/compare.py --catalogue [--build DIR] [--runs N]
 
 Prints one table and writes it as JSON (bench-compare.json by default). For Rondisk and,
 where installed, mpv, VLC, Audacious and cmus it measures: start to window mapped (under
@@ -15,6 +16,12 @@ from rondisk-bench-profile, the catalogue on 0, 5,000 and 50,000 discs.
 Every sample of the image holds its own position (the left channel the low 16 bits of the
 sample frame's number, the right one the high bits), so that each captured sample says
 where it came from; pulse passes samples through unchanged at 100% volume.
+
+With --catalogue it measures only Rondisk, started with a cdplayer.ini of 0, 50,000 and
+200,000 discs (the disc in the drive not among them, so that the whole file is looked
+through): window mapped, first sample and peak RSS against the empty catalogue, and CD
+Info's OK against one safe replace of a file of the same bytes (rondisk-bench-profile),
+each row with its targets.
 
 With --check it only plays Rondisk's track boundaries through the same route and exits 0
 when every boundary is exact (no sample lost, none added), 1 when one is not, 77 when what
@@ -699,6 +706,89 @@ def catalogue(build, folder):
     return rows
 
 
+GENRES = ["Rock", "Jazz", "Classical", "Pop", "Blues", "Folk"]
+
+
+def write_catalogue(path, discs):
+    """A catalogue as bench/profile_bench.cpp writes it: a header and 15 lines per disc. It
+    goes out in writes of 1 MB, as Rondisk's own replace of the file writes it: a file written
+    in small pieces sits in the page cache in small folios, which read two to three times
+    slower."""
+    os.makedirs(os.path.dirname(path), mode=0o777, exist_ok=True)
+    with open(path, "w", newline="", buffering=1 << 20) as out:
+        for d in range(discs):
+            lines = ["[%X]" % (0x1C0F5A3 + d * 7919), "EntryType=1", "artist=The Artist of Disc %d" % d,
+                     "title=Album Number %d" % d, "numtracks=11", "Genre=" + GENRES[d % 6]]
+            lines += ["%d=Song %d of disc %d" % (t, t + 1, d) for t in range(10)]
+            out.write("\r\n".join(lines) + "\r\n")
+    return os.path.getsize(path)
+
+
+def ok_against_replace(build, folder, discs):
+    binary = os.path.join(build, "rondisk-bench-profile")
+    if not os.path.exists(binary):
+        return {}
+    out = os.path.join(folder, "ok.json")
+    subprocess.run([binary, "--benchmark_out=" + out, "--benchmark_out_format=json",
+                    "--benchmark_filter=^BM_OkAgainstSafeReplace/%d/" % discs], capture_output=True,
+                   env=dict(os.environ, TMPDIR=folder))
+    with open(out) as f:
+        b = json.load(f)["benchmarks"][0]
+    return {k: b.get(k) for k in ("ok_ms", "replace_ms", "ok_per_replace")}
+
+
+def catalogue_rows(args):
+    """Rondisk's start and CD Info's OK against the size of its catalogue."""
+    folder = tempfile.mkdtemp(prefix="rondisk-catalogue-")
+    session = Session(folder)
+    rows = []
+    try:
+        image = Image(folder, 6)
+        player = Rondisk(session, image, args)
+        ini = os.path.join(session.env["HOME"], "windows", "cdplayer.ini")
+        for discs in (0, 50000, 200000):
+            say("catalogue of %d discs" % discs)
+            row = {"discs": discs, "file_mb": write_catalogue(ini, discs) / 1e6}
+            row["mapped_ms"], row["first_sample_ms"] = measure_start(player, args.runs)
+            peaks = []
+            for _ in range(3):
+                peaks.append(measure_cost(player, 2)[1])
+            row["peak_rss_mb"] = statistics.median(p for p in peaks if p is not None) if any(peaks) else None
+            row.update(ok_against_replace(args.build, folder, discs))
+            rows.append(row)
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    base = rows[0]
+
+    def above(row, key):
+        if row.get(key) is None or base.get(key) is None:
+            return None
+        return row[key] - base[key]
+
+    print("%-8s %8s %9s %9s %9s %9s %9s %9s %8s %8s %8s" % (
+        "discs", "file MB", "mapped", "+mapped", "1st smpl", "+1st", "peak RSS", "+RSS", "OK", "replace", "OK/repl"))
+    print("%-8s %8s %9s %9s %9s %9s %9s %9s %8s %8s %8s" % ("", "", "ms", "ms", "ms", "ms", "MB", "MB", "ms", "ms", ""))
+    for r in rows:
+        print("%-8d %8.1f %9s %9s %9s %9s %9s %9s %8s %8s %8s" % (
+            r["discs"], r["file_mb"], fmt(r["mapped_ms"]), fmt(above(r, "mapped_ms")), fmt(r["first_sample_ms"]),
+            fmt(above(r, "first_sample_ms")), fmt(r["peak_rss_mb"]), fmt(above(r, "peak_rss_mb")),
+            fmt(r.get("ok_ms")), fmt(r.get("replace_ms")), fmt(r.get("ok_per_replace"), 2)))
+    last = rows[-1]
+    checks = [("window mapped at most 15 ms later", above(last, "mapped_ms"), 15),
+              ("first sample at most 15 ms later", above(last, "first_sample_ms"), 15),
+              ("peak RSS at most 2 MB more", above(last, "peak_rss_mb"), 2),
+              ("OK at most 1.2x one safe replace", last.get("ok_per_replace"), 1.2)]
+    print()
+    for what, value, limit in checks:
+        print("at %d discs, %-36s %8s  %s" % (last["discs"], what + ":", fmt(value, 2),
+                                               "-" if value is None else ("met" if value <= limit else "NOT met")))
+    with open(args.json, "w") as f:
+        json.dump({"catalogue_rows": rows}, f, indent=2)
+    say("written: %s" % args.json)
+    return 0
+
+
 # ---------------------------------------------------------------- main
 
 def fmt(v, digits=1):
@@ -738,6 +828,7 @@ def main():
     ap.add_argument("--json", default="bench-compare.json")
     ap.add_argument("--only", default="")
     ap.add_argument("--check", action="store_true", help="only Rondisk's track boundaries, as a test")
+    ap.add_argument("--catalogue", action="store_true", help="only Rondisk's start and OK against its catalogue's size")
     args = ap.parse_args()
 
     needed = ["Xvfb", "openbox", "xev", "xdpyinfo", "xdotool", "dbus-daemon", "pulseaudio", "pactl", "parec", "pacat"]
@@ -748,6 +839,8 @@ def main():
         return 77 if args.check else 1
     if args.check:
         return check_boundaries(args)
+    if args.catalogue:
+        return catalogue_rows(args)
 
     folder = tempfile.mkdtemp(prefix="rondisk-compare-")
     session = Session(folder)

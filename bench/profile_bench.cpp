@@ -1,6 +1,7 @@
 // The catalogue's cost: LoadDiscInfo's three reads and CD Info's OK, three writes, on
-// cdplayer.ini files of 0, 5,000 and 50,000 discs of 16 lines each (OK against one safe
-// replace also at 200,000), with the profile functions as the program calls them. The disc looked up is the last one of the file.
+// cdplayer.ini files of 0, 5,000 and 50,000 discs of 16 lines each (LoadDiscInfo and OK
+// against one safe replace also at 200,000), with the profile functions as the program
+// calls them. The disc looked up is the last one of the file.
 // Counters: file_mb, the file's size; first_read_ms, LoadDiscInfo when nothing is kept
 // yet; peak_above_mb, the highest resident size above the one before the file was read.
 //
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,25 +38,33 @@ std::string discId(int n) {
   return id;
 }
 
-// A catalogue as the program and CD Player leave it: a header and 15 lines per disc.
+// A catalogue as the program and CD Player leave it: a header and 15 lines per disc, put
+// out at once as the program's replace of the file writes it (a file written in small
+// pieces sits in the page cache in small folios, which read two to three times slower).
 fs::path writeCatalogue(int discs) {
   static fs::path dir;
   if (dir.empty()) {
     std::string pattern = (fs::temp_directory_path() / "rondisk-bench-profile-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir = pattern;
+    // Catalogues of 70 MB: none is left behind.
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    });
     rd::Environment e = rd::environment();
     e.windowsDir = dir.string();
     rd::setEnvironment(e);
     rd::paths::reset();
   }
   fs::path file = dir / "cdplayer.ini";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::ostringstream text;
   for (int d = 0; d < discs; ++d) {
-    out << "[" << discId(d) << "]\r\nEntryType=1\r\nartist=The Artist of Disc " << d << "\r\ntitle=Album Number "
-        << d << "\r\nnumtracks=11\r\nGenre=" << kGenres[d % 6] << "\r\n";
-    for (int t = 0; t < 10; ++t) out << t << "=Song " << t + 1 << " of disc " << d << "\r\n";
+    text << "[" << discId(d) << "]\r\nEntryType=1\r\nartist=The Artist of Disc " << d << "\r\ntitle=Album Number "
+         << d << "\r\nnumtracks=11\r\nGenre=" << kGenres[d % 6] << "\r\n";
+    for (int t = 0; t < 10; ++t) text << t << "=Song " << t + 1 << " of disc " << d << "\r\n";
   }
+  if (rd::profile::store::replaceFile(file, text.str()) != 0) std::abort();
   return file;
 }
 
@@ -110,7 +120,7 @@ void BM_LoadDiscInfo(benchmark::State& state) {
   catalogue.report(state, "load", peak);
   for (auto _ : state) loadDiscInfo(catalogue.id);
 }
-BENCHMARK(BM_LoadDiscInfo)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadDiscInfo)->Arg(0)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 void BM_CdInfoOk(benchmark::State& state) {
   FreshCatalogue catalogue(state);
@@ -136,21 +146,22 @@ BENCHMARK(BM_CdInfoOk)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisec
 // Each OK comes a while after the disc's entry was read, as a user in the dialog keeps it.
 // Counters (medians): ok_ms, replace_ms and ok_per_replace; each_write_ms and its ratio, the
 // same OK with the file replaced after each write, as before the writes of a burst went
-// together.
+// together; ok_flush_ms and ok_reload_ms, the OK in its two parts, the writes put on the
+// disk at once and the reload after them.
 void BM_OkAgainstSafeReplace(benchmark::State& state) {
   FreshCatalogue catalogue(state);
   const std::string& id = catalogue.id;
   const fs::path floor = catalogue.file.parent_path() / "floor.ini";
   std::string bytes;
   rd::profile::store::readFile(catalogue.file, bytes);
-  std::vector<double> ok, eachWrite, replace;
+  std::vector<double> ok, eachWrite, replace, flushed, reload;
   int round = 0;
   auto dialogTime = [&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     loadDiscInfo(id);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   };
-  auto okWith = [&](bool flushEach) {
+  auto okWith = [&](bool flushEach, bool split = false) {
     std::string n = std::to_string(round++ % 2);
     const std::pair<const char*, std::string> values[] = {
         {"title", "Album Number " + n}, {"artist", "The Artist " + n}, {"Genre", kGenres[round % 6]}};
@@ -159,7 +170,13 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
       WritePrivateProfileStringA(id.c_str(), key, value.c_str(), "cdplayer.ini");
       if (flushEach) WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini");
     }
+    if (split) {
+      WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini");
+      flushed.push_back(millisSince(t0));
+      t0 = std::chrono::steady_clock::now();
+    }
     loadDiscInfo(id);
+    if (split) reload.push_back(millisSince(t0));
     return millisSince(t0);
   };
   for (auto _ : state) {
@@ -170,6 +187,8 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
     ok.push_back(okWith(false));
     dialogTime();
     eachWrite.push_back(okWith(true));
+    dialogTime();
+    okWith(false, true);
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -180,9 +199,11 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
   state.counters["ok_per_replace"] = median(ok) / median(replace);
   state.counters["each_write_ms"] = median(eachWrite);
   state.counters["each_write_per_replace"] = median(eachWrite) / median(replace);
+  state.counters["ok_flush_ms"] = median(flushed);
+  state.counters["ok_reload_ms"] = median(reload);
   state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_OkAgainstSafeReplace)->Arg(50000)->Arg(200000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OkAgainstSafeReplace)->Arg(0)->Arg(50000)->Arg(200000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // The single calls, each on its own.
 void BM_GetPrivateProfileString(benchmark::State& state) {
@@ -208,7 +229,7 @@ void BM_GetPrivateProfileStringCold(benchmark::State& state) {
     benchmark::DoNotOptimize(value);
   }
 }
-BENCHMARK(BM_GetPrivateProfileStringCold)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetPrivateProfileStringCold)->Arg(0)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_WritePrivateProfileString(benchmark::State& state) {
   int discs = static_cast<int>(state.range(0));

@@ -1,8 +1,14 @@
 // The profile file's reader and writer: any bytes read back out unchanged, and an edit
-// changes the one value it names, leaving every other value and comment as it was.
+// changes the one value it names, leaving every other value and comment as it was. The
+// section as found by reading the file in pieces answers as the whole file does, and the
+// file with that section edited in its place is the whole file edited.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/profile/document.h"
+#include "platform/profile/scan.h"
 #include "support.h"
 
 namespace {
@@ -53,6 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char what = op.empty() ? 's' : op[0];
   if (!usable(section, "]") || (what != 'S' && !usable(key, "="))) return 0;
   if (key.front() == ';' || key.front() == '[' || section.front() == ';') return 0;
+
+  const std::filesystem::path scanned = rd::fuzz::scratch() / "scan.ini";
+  rd::fuzz::writeFile(scanned, file);
+  int fd = ::open(scanned.c_str(), O_RDONLY | O_CLOEXEC);
+  rd::fuzz::require(fd >= 0, "cannot open the file written");
+  rd::profile::scan::Found found;
+  std::vector<std::string> names;
+  rd::fuzz::require(rd::profile::scan::sectionNames(fd, names) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 &&
+                        rd::profile::scan::section(fd, section, found) == 0,
+                    "the file cannot be scanned");
+  ::close(fd);
+  rd::fuzz::require(names == doc.sectionNames(), "the scan lists other sections than the file holds");
+  rd::fuzz::require(found.size == file.size() && found.offset + found.length <= file.size() &&
+                        found.bytes == file.substr(found.offset, found.length),
+                    "the section found is not where it says");
+  Document part = Document::parse(std::string(found.bytes), found.newline);
+  rd::fuzz::require(part.value(section, key) == doc.value(section, key) && part.keyNames(section) == doc.keyNames(section),
+                    "the section found answers otherwise than the whole file");
   if (what == 'S') {
     doc.removeSection(section);
   } else if (what == 'k') {
@@ -64,6 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.setValue(section, key, value);
     changesValue = true;
   }
+
+  if (what == 'S') {
+    part.removeSection(section);
+  } else if (what == 'k') {
+    part.removeKey(section, key);
+  } else {
+    part.setValue(section, key, value);
+  }
+  std::string spliced = found.found ? file.substr(0, found.offset) + part.text() + file.substr(found.offset + found.length)
+                                    : file + (!file.empty() && file.back() != '\n' && !part.text().empty() ? found.newline : "") +
+                                          part.text();
+  rd::fuzz::require(spliced == doc.text(), "the section edited in its place is not the file edited");
 
   Document again = Document::parse(doc.text());
   rd::fuzz::require(again.text() == doc.text(), "a written file does not read back as written");

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afx/app.h"
+#include "platform/audio/alsa/alsasink.h"
 #include "platform/audio/libmessages.h"
 #include "platform/base/clock.h"
 #include "platform/base/diag.h"
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
   rd::setEnvironment(rd::readEnvironment());
   const std::string& libLog = rd::environment().libLog;
   rd::libmsg::showAll(!libLog.empty() && libLog.front() != '0');
+  // Before the first thread: the sound device opens on threads of its own later.
+  rd::audio::nameStreams();
 
   // From here a logout or Ctrl+C ends the player as its close box does.
   rd::session::catchEndSignals();
@@ -138,7 +142,7 @@ int main(int argc, char** argv) {
   rd::paths::DiscArguments given = rd::paths::takeDiscArguments(std::vector<std::string>(argv + 1, argv + argc));
   rd::mci::DriveChoice choice = rd::mci::chooseDrive(given.drive);
   if (!choice.problem.words.empty()) rd::noticeOnce("drive", choice.problem);
-  rd::mci::setDrive(choice.drive);
+  rd::mci::setDrive(std::move(choice.drive));  // the device alone holds it
 
   int count = 0;
   const RDRESOURCE* resources = RondiskResources(&count);
@@ -147,7 +151,7 @@ int main(int argc, char** argv) {
   std::string cmdLine = rd::paths::windowsCommandLine(given.rest);
   int code = AfxWinMain(instance, nullptr, cmdLine.data(), SW_SHOWDEFAULT);
 
-  // The device goes before the screen: a play thread may still report to it.
+  // The device and its drive go before the screen: a play thread may still report to it.
   rd::mci::setDrive(nullptr);
   rd::session::releaseEndSignals();
 #ifdef RONDISK_HAVE_QT

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# rondisk -h is --help; the environment is read in one place (platform/base/environment.cpp,
-# and the sound stream's names extended around the ALSA open), and --help, which prints the
-# list of variables, README's table and the man page's ENVIRONMENT name the same ones, so
-# that none of them drifts from the list.
+# rondisk -h is --help; the environment is read in one place (platform/base/environment.cpp),
+# and --help, which prints the list of variables, README's table and the man page's
+# ENVIRONMENT name the same ones, so that none of them drifts from the list.
 set -u
 rondisk=$1 src=$2 root=$3
 help=$("$rondisk" --help) || { echo "FAILED: --help ended with $?"; exit 1; }
@@ -10,7 +9,7 @@ help=$("$rondisk" --help) || { echo "FAILED: --help ended with $?"; exit 1; }
 status=0
 
 readers=$(grep -rlE '\b(getenv|secure_getenv|qgetenv|qEnvironmentVariable[A-Za-z]*|temp_directory_path)\b' "$src" |
-  sed "s|^$src/||" | grep -vxE 'platform/base/environment.cpp|platform/audio/alsa/streamprops.cpp')
+  sed "s|^$src/||" | grep -vxE 'platform/base/environment.cpp')
 for f in $readers; do echo "FAILED: $f reads the environment itself (take it from rd::environment())"; status=1; done
 
 # The names of --help's variable lines (two blanks, then the name) in one of its groups.

@@ -4,8 +4,10 @@
 // empty value is an unset variable. The scenario runner and the tests install their own.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace rd {
 
@@ -55,5 +57,15 @@ void setEnvironment(Environment environment);
 // One value changed in the installed environment and in the process's, for the libraries
 // and programs that read it there (Qt, the programs the player starts); empty unsets it.
 void setVariable(std::string Environment::*field, const std::string& value);
+
+// A variable for the libraries of this process only (the sound stream's name, which the
+// sound server's ALSA plugin reads), set at the start before any thread runs: setenv is not
+// safe while another thread reads the environment (glibc may free the array it walks). The
+// programs the process starts get the variable as the process found it.
+void setForThisProcess(const char* name, const std::string& value);
+// A variable as the process found it, before setForThisProcess.
+std::optional<std::string> foundValue(const char* name);
+// The environment a program the process starts gets, "NAME=value" each.
+std::vector<std::string> environmentForPrograms();
 
 }  // namespace rd

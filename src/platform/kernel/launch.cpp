@@ -37,6 +37,11 @@ bool start(const std::vector<std::string>& argv) {
   for (auto& a : copy) args.push_back(a.data());
   args.push_back(nullptr);
   std::string file = program.string();
+  // Gathered before the fork: the child may only exec.
+  std::vector<std::string> environment = rd::environmentForPrograms();
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   // A grandchild, so that nobody has to wait for the program to end.
   int report[2];
@@ -54,7 +59,7 @@ bool start(const std::vector<std::string>& argv) {
     if (grandchild == 0) {
       int devnull = open("/dev/null", O_RDONLY);
       if (devnull >= 0) dup2(devnull, 0);
-      execv(file.c_str(), args.data());
+      execve(file.c_str(), args.data(), envp.data());
       int e = errno;
       ssize_t ignored = write(report[1], &e, sizeof e);
       (void)ignored;

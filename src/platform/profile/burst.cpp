@@ -1,5 +1,9 @@
 #include "platform/profile/burst.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +13,10 @@
 #include "platform/base/diag.h"
 #include "platform/base/filelock.h"
 #include "platform/base/mainthread.h"
+#include "platform/base/regularfile.h"
 #include "platform/profile/cache.h"
 #include "platform/profile/filestore.h"
+#include "platform/profile/scan.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +32,15 @@ bool apply(Document& doc, const Edit& edit) {
   return doc.setValue(edit.section, *edit.key, *edit.value);
 }
 
+bool sameSection(const Edit& a, std::string_view section) { return sameName(trimBlanks(a.section), trimBlanks(section)); }
+
+// Whether the burst removed the section: a later section of its name may stand first now.
+bool removed(std::string_view section) {
+  for (const Edit& e : edits)
+    if (!e.key && sameSection(e, section)) return true;
+  return false;
+}
+
 void flushLocked() {
   std::lock_guard lock(callMutex());
   flush();
@@ -37,6 +52,74 @@ void schedule() {
   mainthread::post(flushLocked);
 }
 
+// The file as it is, with each section's bytes in place of what it held there (the bytes
+// around them copied over from the file, never held) and new sections at its end. `parts`
+// come from one look at the file, those found in file order.
+int writeSpliced(int source, const std::vector<cache::Located*>& parts, int out) {
+  const cache::Located& file = *parts.front();
+  std::uint64_t pos = 0;
+  bool wrote = false, lastIsBreak = true;
+  auto copyTo = [&](std::uint64_t end) {
+    if (end <= pos) return 0;
+    wrote = true;
+    // A section's header starts a line: what comes before it ends with a break.
+    lastIsBreak = end < file.size || file.endsWithBreak;
+    return store::copyRange(source, pos, end, out);
+  };
+  auto add = [&](const Document& doc) {
+    if (doc.bytes().empty()) return 0;
+    wrote = true;
+    lastIsBreak = doc.bytes().back() == '\n';
+    return store::writeAll(out, doc.bytes());
+  };
+  for (const cache::Located* at : parts) {
+    if (!at->found) continue;
+    if (int e = copyTo(at->offset)) return e;
+    if (int e = add(at->doc)) return e;
+    pos = at->offset + at->length;
+  }
+  if (source >= 0)
+    if (int e = copyTo(file.size)) return e;
+  for (const cache::Located* at : parts) {
+    if (at->found || at->doc.bytes().empty()) continue;
+    if (wrote && !lastIsBreak)
+      if (int e = store::writeAll(out, file.newline)) return e;
+    if (int e = add(at->doc)) return e;
+  }
+  return 0;
+}
+
+// The file open for the copy is the one the sections were found in, as far as its size
+// tells (under the lock, only a program that takes no turns can change it in between).
+bool sameFile(int fd, const cache::Located& at) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == at.size;
+}
+
+// The sections of the burst found in the file open at `fd`, in file order, each with its
+// edits applied; the new ones at the end, in the order they were made.
+int locateAll(int fd, const std::vector<Edit>& burst, std::vector<cache::Located>& sections) {
+  std::vector<std::string> names;
+  for (const Edit& e : burst) {
+    bool known = false;
+    for (const auto& n : names) known = known || sameSection(e, n);
+    if (!known) names.push_back(e.section);
+  }
+  std::vector<scan::Found> found;
+  if (fd >= 0)
+    if (int error = scan::sections(fd, names, found)) return error;
+  found.resize(names.size());
+  sections.clear();
+  for (std::size_t i = 0; i < names.size(); ++i) sections.emplace_back(names[i], std::move(found[i]));
+  for (const Edit& e : burst)
+    for (auto& s : sections)
+      if (sameSection(e, s.section)) apply(s.doc, e);
+  std::stable_sort(sections.begin(), sections.end(), [](const cache::Located& a, const cache::Located& b) {
+    return a.found && (!b.found || a.offset < b.offset);
+  });
+  return 0;
+}
+
 }  // namespace
 
 std::mutex& callMutex() {
@@ -45,17 +128,19 @@ std::mutex& callMutex() {
 }
 
 int write(const fs::path& file, Edit edit) {
-  if (!edits.empty() && pendingFile != file) flush();
+  if (!edits.empty() && (pendingFile != file || removed(edit.section))) flush();
   if (int error = store::refusal(file)) return error;
-  Document* doc = nullptr;
+  cache::Located* at = nullptr;
   bool reread = false;
-  int error = cache::current(file, doc, &reread);
+  int error = cache::current(file, edit.section, at, &reread);
   // A file we cannot read is not ours to overwrite.
   if (error && error != ENOENT) return error;
-  // Another program changed the file under the burst: the burst goes on from what it holds.
+  // Read now (another program changed the file, or the burst went on in another section):
+  // the section holds what the burst did to it.
   if (reread)
-    for (const Edit& earlier : edits) apply(*doc, earlier);
-  if (!apply(*doc, edit)) return 0;
+    for (const Edit& earlier : edits)
+      if (sameSection(earlier, edit.section)) apply(at->doc, earlier);
+  if (!apply(at->doc, edit)) return 0;
   if (edits.empty()) {
     pendingFile = file;
     schedule();
@@ -68,18 +153,51 @@ int flush() {
   if (edits.empty()) return 0;
   std::vector<Edit> burst = std::move(edits);
   edits.clear();
+  bool oneSection = true;
+  for (const Edit& e : burst) oneSection = oneSection && sameSection(e, burst.front().section);
   int error = 0;
   try {
     FileLock turn;
     error = store::lockTurn(pendingFile, turn);
-    Document* doc = nullptr;
-    bool reread = false;
-    if (!error) error = cache::current(pendingFile, doc, &reread);
-    if (error == ENOENT) error = 0;
-    if (!error && reread)
-      for (const Edit& edit : burst) apply(*doc, edit);
-    if (!error) error = store::replaceFile(pendingFile, doc->bytes());
-    if (!error) cache::written(pendingFile);
+    int source = -1;
+    struct Closer {
+      int& fd;
+      ~Closer() {
+        if (fd >= 0) ::close(fd);
+      }
+    } closer{source};
+    // One section, kept as the file still is: what the burst made of it is at hand.
+    // Otherwise each section of the burst is found in the file as it is now.
+    cache::Located* kept = nullptr;
+    bool reread = true;
+    if (!error && oneSection) {
+      error = cache::current(pendingFile, burst.front().section, kept, &reread);
+      if (error == ENOENT) error = 0;
+    }
+    std::vector<cache::Located> sections;
+    std::vector<cache::Located*> parts;
+    for (int attempt = 0; !error; ++attempt) {
+      source = files::openRegular(pendingFile);
+      if (source < 0 && errno != ENOENT) {
+        error = errno;
+        break;
+      }
+      parts.clear();
+      if (!reread && source >= 0 && sameFile(source, *kept)) {
+        parts.push_back(kept);
+        break;
+      }
+      reread = true;
+      error = locateAll(source, burst, sections);
+      for (auto& s : sections) parts.push_back(&s);
+      if (error || source < 0 || sameFile(source, sections.front())) break;
+      ::close(source);
+      source = -1;
+      if (attempt == 3) error = EAGAIN;
+    }
+    if (!error) error = store::replaceFile(pendingFile, [&](int out) { return writeSpliced(source, parts, out); });
+    if (!error && !reread) cache::written(pendingFile);
+    if (reread) cache::forget();
   } catch (const std::bad_alloc&) {
     error = ENOMEM;
   }

@@ -101,6 +101,17 @@ Document Document::parse(std::string&& bytes) {
   return doc;
 }
 
+Document Document::parse(std::string&& bytes, std::string_view newline) {
+  Document doc = parse(std::move(bytes));
+  doc.newline_ = newline;
+  return doc;
+}
+
+std::size_t Document::footprint() const {
+  return bytes_.capacity() + starts_.capacity() * sizeof(Offset) + headers_.capacity() * sizeof(std::uint32_t) +
+         index_.capacity() * sizeof(Named);
+}
+
 std::size_t Document::lineEnd(std::size_t line) const {
   return line + 1 < starts_.size() ? starts_[line + 1] : bytes_.size();
 }

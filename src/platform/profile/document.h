@@ -1,8 +1,8 @@
 // An INI file held as its bytes and where each line starts, so that an edit touches only
 // the lines it changes and every other byte (comments, unknown lines, other sections, line
-// endings) comes back out as it went in. A catalogue of many thousand discs stays about
-// its own size in memory: lines are read where they stand, and only the section headers
-// are indexed, by a hash of their names.
+// endings) comes back out as it went in. Lines are read where they stand, and only the
+// section headers are indexed, by a hash of their names. The profile functions hold one
+// section of a file in it (scan.h finds it), the scenario runner a whole file.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,8 @@ class Document {
   // Throws std::bad_alloc for a file of 4 GB or more.
   static Document parse(std::string_view bytes) { return parse(std::string(bytes)); }
   static Document parse(std::string&& bytes);
+  // Lines added break as `newline` (the whole file's first break, for a part of it).
+  static Document parse(std::string&& bytes, std::string_view newline);
   std::string text() const { return bytes_; }
   std::string_view bytes() const { return bytes_; }
 
@@ -35,6 +37,8 @@ class Document {
   std::vector<std::string> sectionNames() const;
   std::vector<std::string> keyNames(std::string_view section) const;
   std::vector<Section> sections() const;
+  // The memory it holds: its bytes and what indexes them.
+  std::size_t footprint() const;
 
   // Each returns whether the bytes changed (a value set as it already reads does not).
   bool setValue(std::string_view section, std::string_view key, std::string_view value);

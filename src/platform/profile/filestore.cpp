@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 #include "platform/api/kernel.h"
@@ -36,18 +38,6 @@ class Fd {
   int fd_;
 };
 
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 // Where the bytes really go: the end of a chain of symbolic links.
 fs::path followLinks(fs::path file) {
   std::error_code ec;
@@ -77,7 +67,7 @@ int checkWritable(const fs::path& target, struct stat& old) {
   return 0;
 }
 
-int writeTemp(int fd, std::string_view contents, const struct stat* old) {
+int writeTemp(int fd, const Producer& produce, const struct stat* old) {
   if (old) {
     if (::fchmod(fd, old->st_mode & 07777) != 0) return errno;
     // Root keeps a user's file the user's.
@@ -85,12 +75,55 @@ int writeTemp(int fd, std::string_view contents, const struct stat* old) {
       [[maybe_unused]] int ignored = ::fchown(fd, old->st_uid, old->st_gid);
     }
   }
-  if (int e = writeAll(fd, contents)) return e;
+  if (int e = produce(fd)) return e;
   if (::fsync(fd) != 0) return errno;
   return 0;
 }
 
 }  // namespace
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int copyRange(int in, std::uint64_t from, std::uint64_t to, int out) {
+  auto at = static_cast<off_t>(from);
+  bool kernelCopy = true;
+  std::unique_ptr<char[]> piece;
+  constexpr std::size_t kPiece = 64 * 1024;
+  while (static_cast<std::uint64_t>(at) < to) {
+    auto want = static_cast<std::size_t>(std::min<std::uint64_t>(to - static_cast<std::uint64_t>(at), 1u << 30));
+    ssize_t n = -1;
+    if (kernelCopy) {
+      n = ::copy_file_range(in, &at, out, nullptr, want, 0);
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        kernelCopy = false;  // not between these two files: through a buffer of ours
+        continue;
+      }
+    } else {
+      if (!piece) piece.reset(new char[kPiece]);
+      n = ::pread(in, piece.get(), std::min(want, kPiece), at);
+      if (n > 0) {
+        if (int e = writeAll(out, std::string_view(piece.get(), static_cast<std::size_t>(n)))) return e;
+        at += n;
+      }
+    }
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;  // the file got shorter under us
+  }
+  return 0;
+}
 
 int readFile(const fs::path& file, std::string& out, std::size_t slack) {
   out.clear();
@@ -134,6 +167,10 @@ int lockTurn(const fs::path& file, FileLock& lock) {
 }
 
 int replaceFile(const fs::path& file, std::string_view contents) {
+  return replaceFile(file, [contents](int fd) { return writeAll(fd, contents); });
+}
+
+int replaceFile(const fs::path& file, const Producer& produce) {
   fs::path target = followLinks(file);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -156,7 +193,7 @@ int replaceFile(const fs::path& file, std::string_view contents) {
   int fd = made.fd;
 
   Fd handle(fd);  // `made` keeps the file locked until after the rename
-  int error = writeTemp(fd, contents, exists ? &old : nullptr);
+  int error = writeTemp(fd, produce, exists ? &old : nullptr);
   if (int closeError = handle.close(); !error) error = closeError;
   if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error) {

@@ -1,7 +1,9 @@
-// Whole-file reads and crash-safe replacement for the profile files.
+// Reads and crash-safe replacement for the profile files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,16 @@ int lockTurn(const std::filesystem::path& file, FileLock& lock);
 // the errno of the step that failed; the old file is then untouched and no temporary is
 // left behind.
 int replaceFile(const std::filesystem::path& file, std::string_view contents);
+// The same, the contents written by `produce` to the temporary file's descriptor it is
+// given: 0, or the errno that stopped it.
+using Producer = std::function<int(int fd)>;
+int replaceFile(const std::filesystem::path& file, const Producer& produce);
+
+// `bytes` to `fd`: 0, or the errno of the write.
+int writeAll(int fd, std::string_view bytes);
+// The bytes [from, to) of the file open at `in` appended to `out`, without holding them
+// (the kernel copies them where it can): 0, or the errno; EIO when `in` ends before `to`.
+int copyRange(int in, std::uint64_t from, std::uint64_t to, int out);
 
 // The Win32 error a caller sees for an errno of the functions above.
 DWORD win32Error(int error);

@@ -1,4 +1,6 @@
 // GetPrivateProfileStringA and WritePrivateProfileStringA over real INI files.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/api/kernel.h"
+#include "platform/base/regularfile.h"
 #include "platform/base/trace.h"
 #include "platform/kernel/paths.h"
 #include "platform/profile/burst.h"
@@ -15,6 +18,7 @@
 #include "platform/profile/document.h"
 #include "platform/profile/filestore.h"
 #include "platform/profile/profile.h"
+#include "platform/profile/scan.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +70,14 @@ DWORD copyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
   return n;
 }
 
+// Every section's name, the file read through once and not kept.
+void namesOf(const fs::path& file, std::vector<std::string>& names) {
+  int fd = rd::files::openRegular(file);
+  if (fd < 0) return;
+  if (rd::profile::scan::sectionNames(fd, names) != 0) names.clear();
+  ::close(fd);
+}
+
 bool hasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
 BOOL fail(DWORD error) {
@@ -81,18 +93,17 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
   try {
     std::lock_guard lock(rd::profile::burst::callMutex());
     rd::profile::burst::flush();  // a read sees every write made before it
-    static const rd::profile::Document none;
-    const rd::profile::Document* doc = &none;
-    bool found = false;
-    if (auto path = resolve(fileName)) {
-      rd::profile::Document* cached = nullptr;
-      found = rd::profile::cache::current(*path, cached) == 0;
-      doc = cached;
+    auto path = resolve(fileName);
+    if (!section) {
+      std::vector<std::string> names;
+      if (path) namesOf(*path, names);
+      return copyList(names, buffer, size);
     }
-    if (!section) return copyList(doc->sectionNames(), buffer, size);
-    if (!key) return copyList(doc->keyNames(section), buffer, size);
+    rd::profile::cache::Located* at = nullptr;
+    bool found = path && rd::profile::cache::current(*path, section, at) == 0;
+    if (!key) return copyList(found ? at->doc.keyNames(section) : std::vector<std::string>(), buffer, size);
     if (found) {
-      if (auto value = doc->value(section, key)) return copyText(*value, buffer, size);
+      if (auto value = at->doc.value(section, key)) return copyText(*value, buffer, size);
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     std::string_view fallback = defaultValue ? defaultValue : "";

@@ -155,6 +155,25 @@ TEST_F(LaunchTest, AProgramGetsItsArgumentsWithoutAShell) {
   EXPECT_EQ(got[0], (std::vector<std::string>{"a;b", "$HOME", "`x`"}));
 }
 
+// What the process set for its own libraries (the sound stream's name) is not passed on.
+TEST_F(LaunchTest, AProgramGetsTheVariablesSetForThisProcessAsTheyWereFound) {
+  setenv("RONDISK_TEST_FOUND", "theirs", 1);
+  unsetenv("RONDISK_TEST_ADDED");
+  rd::setForThisProcess("RONDISK_TEST_FOUND", "ours");
+  rd::setForThisProcess("RONDISK_TEST_ADDED", "ours too");
+  fs::path shower = dir_ / "shower";
+  std::ofstream(shower) << "#!/bin/sh\nprintf '%s\\n' \"${RONDISK_TEST_FOUND-unset}\" \"${RONDISK_TEST_ADDED-unset}\" -- >> '"
+                        << log_.string() << "'\n";
+  fs::permissions(shower, fs::perms::owner_all);
+  EXPECT_GT(WinExec(rd::paths::toWindows(shower).c_str(), SW_RESTORE), 31u);
+  auto got = runs(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], (std::vector<std::string>{"theirs", "unset"}));
+  EXPECT_STREQ(std::getenv("RONDISK_TEST_FOUND"), "ours");
+  unsetenv("RONDISK_TEST_FOUND");
+  unsetenv("RONDISK_TEST_ADDED");
+}
+
 TEST_F(LaunchTest, HelpFilesOpenInTheViewerWhenTheyAreWhereTheyAreLookedFor) {
   set(&rd::Environment::helpViewer, recorder_.string());
   fs::create_directories(dir_ / "program");

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/audio/alsa/streamprops.h"
 #include "platform/audio/libmessages.h"
 
 namespace rd::audio {
@@ -75,11 +74,7 @@ snd_pcm_t* openPcm(const std::string& device, std::string& error) {
   routeAlsaMessages();
   libmsg::takeLast("ALSA");
   snd_pcm_t* pcm = nullptr;
-  int rc;
-  {
-    StreamProperties named;
-    rc = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-  }
+  int rc = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (rc < 0) {
     error = libmsg::withLast("cannot open the ALSA device \"" + device + "\": " + snd_strerror(rc), "ALSA");
     return nullptr;

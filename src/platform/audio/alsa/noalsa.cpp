@@ -10,4 +10,6 @@ std::unique_ptr<Sink> openAlsaSink(const std::string& device, std::string& error
 
 bool alsaBuiltIn() { return false; }
 
+void nameStreams() {}
+
 }  // namespace rd::audio

@@ -1,9 +1,9 @@
-#include "platform/audio/alsa/streamprops.h"
-
-#include <cstdlib>
+// The sound stream's name in the desktop's mixer.
 #include <string>
 
+#include "platform/audio/alsa/alsasink.h"
 #include "platform/audio/streamnames.h"
+#include "platform/base/environment.h"
 
 namespace rd::audio {
 namespace {
@@ -36,24 +36,14 @@ const Variable* variables() {
 
 }  // namespace
 
-StreamProperties::StreamProperties() {
+void nameStreams() {
   for (int i = 0; i < 3; ++i) {
     const Variable& v = variables()[i];
-    const char* set = std::getenv(v.name);
-    if (set) before_[i] = set;
+    std::optional<std::string> set = rd::foundValue(v.name);
     if (set && !v.joins) continue;  // the user's object is left as it is
     std::string value = v.ours;
-    if (set && *set) value += std::string(" ") + set;
-    setenv(v.name, value.c_str(), 1);
-  }
-}
-
-StreamProperties::~StreamProperties() {
-  for (int i = 0; i < 3; ++i) {
-    if (before_[i])
-      setenv(variables()[i].name, before_[i]->c_str(), 1);
-    else
-      unsetenv(variables()[i].name);
+    if (set && !set->empty()) value += " " + *set;
+    rd::setForThisProcess(v.name, value);
   }
 }
 
