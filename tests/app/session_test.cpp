@@ -156,4 +156,24 @@ TEST(SessionEnd, ASignalEndsThePlayerAsItsCloseBoxDoes) {
   }
 }
 
+// Under nohup the hang-up is ignored before the program starts: it stays ignored while the
+// others are caught, and is still ignored after the release.
+TEST(SessionEnd, ASignalIgnoredAtTheStartStaysIgnored) {
+  struct sigaction ignore {}, saved {}, now {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &saved), 0);
+  rd::session::catchEndSignals();
+  sigaction(SIGHUP, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN) << "a hang-up would end the player under nohup";
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_NE(now.sa_handler, SIG_DFL) << "SIGTERM is no longer caught";
+  EXPECT_NE(now.sa_handler, SIG_IGN);
+  rd::session::releaseEndSignals();
+  sigaction(SIGHUP, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  sigaction(SIGHUP, &saved, nullptr);
+}
+
 }  // namespace

@@ -63,6 +63,35 @@ TEST(Mpris, MediaKeysPlayStopAndSkipAndTheDesktopReadsTheTrack) {
   EXPECT_EQ(s.errors(player), "");
 }
 
+// A call whose arguments are not its method's is refused as D-Bus bindings refuse it, and
+// does nothing: Play with an argument does not play.
+TEST(Mpris, CallsOfOtherArgumentsAreRefused) {
+  DesktopSession s;
+  ASSERT_TRUE(s.hasBus());
+  auto image = s.writeDisc("Night Music", "The Quartet");
+  pid_t player = s.start({"RONDISK_DRIVE=" + image.sheet.string()});
+  ASSERT_TRUE(eventually([&] { return has(s.property("PlaybackStatus"), "'Stopped'"); })) << s.errors(player);
+  const std::pair<const char*, std::vector<std::string>> calls[] = {
+      {"org.mpris.MediaPlayer2.Player.Play", {"array:int32:1"}},
+      {"org.mpris.MediaPlayer2.Player.Seek", {"string:abc"}},
+      {"org.mpris.MediaPlayer2.Player.Seek", {}},
+      {"org.mpris.MediaPlayer2.Raise", {"boolean:true"}},
+      {"org.freedesktop.DBus.Properties.Get", {"int32:1", "int32:2"}},
+      {"org.freedesktop.DBus.Properties.GetAll", {}},
+  };
+  for (const auto& [method, args] : calls) {
+    std::string reply = s.send(method, args);
+    EXPECT_TRUE(has(reply, "org.freedesktop.DBus.Error.InvalidArgs")) << method << ": " << reply;
+  }
+  EXPECT_TRUE(has(s.property("PlaybackStatus"), "'Stopped'"));
+  // The right arguments still pass.
+  EXPECT_TRUE(has(s.send("org.mpris.MediaPlayer2.Player.Seek", {"int64:0"}), "method return")) << "Seek(x)";
+  EXPECT_TRUE(has(s.send("org.freedesktop.DBus.Properties.Get", {"string:org.mpris.MediaPlayer2", "string:Identity"}),
+                  "Rondisk"));
+  s.call("org.mpris.MediaPlayer2.Quit");
+  EXPECT_EQ(s.finish(player), 0) << s.errors(player);
+}
+
 // What playerctl (as the desktop's player widgets) reads and sets: the player has no pause,
 // so play-pause is play and stop; its one loop is the Repeat box; it has no shuffle and
 // opens no URI.

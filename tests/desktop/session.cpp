@@ -165,6 +165,13 @@ std::string DesktopSession::call(const std::string& method, const std::vector<st
   return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_});
 }
 
+std::string DesktopSession::send(const std::string& method, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.rondisk",
+                                "/org/mpris/MediaPlayer2", method};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_});
+}
+
 std::string DesktopSession::property(const std::string& name) {
   return call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", name});
 }

@@ -36,6 +36,8 @@ class DesktopSession {
   // gdbus call on the player's object; the reply as gdbus prints it, or the error text.
   std::string call(const std::string& method, const std::vector<std::string>& args = {});
   std::string property(const std::string& name);
+  // dbus-send, which sends the arguments (TYPE:VALUE) as given whatever the method takes.
+  std::string send(const std::string& method, const std::vector<std::string>& args);
   // playerctl on the player; what it prints (its errors too).
   std::string playerctl(const std::vector<std::string>& args);
 

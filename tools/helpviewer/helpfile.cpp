@@ -1,9 +1,13 @@
 #include "helpfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringConverter>
 #include <QStringDecoder>
+
+#include <QFile>
+#include <cerrno>
+
+#include "markup.h"
+#include "platform/base/regularfile.h"
 
 namespace rd::helpviewer {
 namespace {
@@ -35,6 +39,14 @@ QString decode(const QByteArray& bytes) {
   return QString::fromLatin1(bytes);
 }
 
+// Why the file cannot be read, as the end of a sentence; empty when it was read.
+QString readFailure(int error) {
+  if (error == 0) return {};
+  if (error == ENOENT) return QStringLiteral("there is no such file");
+  if (error == EFBIG) return QStringLiteral("it is too large (over %1 KiB)").arg(kMaxHelpFileBytes / 1024);
+  return QString::fromLocal8Bit(rd::files::describe(error).c_str());
+}
+
 QString cannotOpen(const QString& path, const QString& why) {
   return QStringLiteral("The help file \"%1\" cannot be shown: %2.").arg(path, why);
 }
@@ -48,37 +60,23 @@ HelpFormat detectFormat(const QString& fileName, const QString& text) {
 }
 
 std::optional<HelpText> readHelpFile(const QString& path, QString* error) {
-  QString why;
-  QFileInfo info(path);
-  QByteArray bytes;
-  if (!info.exists()) {
-    why = QStringLiteral("there is no such file");
-  } else if (info.isDir()) {
-    why = QStringLiteral("it is a folder, not a file");
-  } else if (info.size() > kMaxHelpFileBytes) {
-    why = QStringLiteral("it is too large to be a help file");
-  } else {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      why = file.errorString();
+  std::string read;
+  QString why = readFailure(rd::files::readRegular(QFile::encodeName(path).toStdString(), read, kMaxHelpFileBytes));
+  HelpText help;
+  if (why.isEmpty()) {
+    QByteArray bytes = QByteArray::fromStdString(read);
+    // A zero byte outside UTF-16/32 text means binary data, such as a WinHelp file.
+    if (!QStringConverter::encodingForData(bytes) && bytes.contains('\0')) {
+      why = QStringLiteral("it holds binary data, not HTML or Markdown text");
     } else {
-      // Read at most one byte past the limit: a file may grow after the size was checked.
-      // In pieces, since read(n) sets aside n bytes whatever the file holds.
-      for (QByteArray piece; bytes.size() <= kMaxHelpFileBytes && !(piece = file.read(1 << 16)).isEmpty();)
-        bytes += piece;
-      if (file.error() != QFileDevice::NoError) why = file.errorString();
-      else if (bytes.size() > kMaxHelpFileBytes) why = QStringLiteral("it is too large to be a help file");
+      help.text = decode(bytes);
+      why = tooComplexToShow(help.text);
     }
   }
-  // A zero byte outside UTF-16/32 text means binary data, such as a WinHelp file.
-  if (why.isEmpty() && !QStringConverter::encodingForData(bytes) && bytes.contains('\0'))
-    why = QStringLiteral("it holds binary data, not HTML or Markdown text");
   if (!why.isEmpty()) {
     if (error) *error = cannotOpen(path, why);
     return std::nullopt;
   }
-  HelpText help;
-  help.text = decode(bytes);
   help.format = detectFormat(path, help.text);
   return help;
 }

@@ -14,6 +14,20 @@
 #include "links.h"
 
 namespace rd::helpviewer {
+namespace {
+
+// Whatever the document names (a picture, a background, an imported style sheet) comes
+// through the loader: without one Qt reads any path, /dev/zero or a FIFO included.
+class HelpBrowser : public QTextBrowser {
+ public:
+  HelpBrowser(ResourceLoader& resources, QWidget* parent) : QTextBrowser(parent), resources_(resources) {}
+  QVariant loadResource(int type, const QUrl& name) override { return resources_.load(type, name); }
+
+ private:
+  ResourceLoader& resources_;
+};
+
+}  // namespace
 
 QSize fittedSize(QSize own, const QRect& workArea) {
   // Room for the window manager's title bar and borders, which are not ours to measure
@@ -23,7 +37,7 @@ QSize fittedSize(QSize own, const QRect& workArea) {
 }
 
 HelpWindow::HelpWindow(QWidget* parent)
-    : QMainWindow(parent), browser_(new QTextBrowser(this)), webOpener_([](const QUrl& url) {
+    : QMainWindow(parent), browser_(new HelpBrowser(resources_, this)), webOpener_([](const QUrl& url) {
         return QDesktopServices::openUrl(url);
       }) {
   setWindowTitle(QString::fromLatin1(kWindowTitle));
@@ -49,10 +63,10 @@ bool HelpWindow::load(const QString& path, QString* error) {
   if (!help) return false;
   QFileInfo info(path);
   documentUrl_ = QUrl::fromLocalFile(info.absoluteFilePath());
-  QTextDocument* document = browser_->document();
-  // Pictures named in the file are found beside it.
-  document->setBaseUrl(QUrl::fromLocalFile(info.absolutePath() + QLatin1Char('/')));
-  browser_->setSearchPaths({info.absolutePath()});
+  // Pictures named in the file are found beside it, where it really lies if it is a link.
+  QString folder = QFileInfo(info.canonicalFilePath()).absolutePath();
+  resources_.setFolder(folder);
+  browser_->document()->setBaseUrl(QUrl::fromLocalFile(folder + QLatin1Char('/')));
   if (help->format == HelpFormat::Html) browser_->setHtml(help->text);
   else browser_->setMarkdown(help->text);
   browser_->verticalScrollBar()->setValue(0);

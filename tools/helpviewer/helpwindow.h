@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "resources.h"
+
 class QTextBrowser;
 
 namespace rd::helpviewer {
@@ -38,6 +40,7 @@ class HelpWindow : public QMainWindow {
   QTextBrowser* browser() const { return browser_; }
 
  private:
+  ResourceLoader resources_;  // before the browser, which asks it
   QTextBrowser* browser_;
   QUrl documentUrl_;
   WebOpener webOpener_;

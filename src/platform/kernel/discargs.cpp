@@ -24,13 +24,14 @@ int hexValue(char c) {
   return -1;
 }
 
-// %XX escapes of a URL; a broken escape stays as it is.
+// %XX escapes of a URL; a broken escape stays as it is, and so does %00: no path holds a
+// NUL, and a name cut at one would be shown as another.
 std::string unescaped(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
       int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
+      if (high >= 0 && low >= 0 && high + low > 0) {
         out += static_cast<char>(high * 16 + low);
         i += 2;
         continue;

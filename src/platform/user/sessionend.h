@@ -8,7 +8,8 @@
 
 namespace rd::session {
 
-// Catches the three signals until release; what they did before comes back then.
+// Catches the three signals until release; what they did before comes back then. A signal
+// ignored when the program started (nohup ignores SIGHUP) stays ignored.
 void catchEndSignals();
 void releaseEndSignals();
 

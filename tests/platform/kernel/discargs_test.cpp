@@ -44,6 +44,11 @@ TEST(DiscArguments, ADiscChoosesItsDriveAndLeavesTheCommandLine) {
       {{"/dev/"}, "", {"/dev/"}},
       {{"/run/user/1000/gvfs/cdda:host=/"}, "", {"/run/user/1000/gvfs/cdda:host=/"}},
       {{"%41"}, "", {"%41"}},
+      // No path holds a NUL: the escape stays, and the whole name is shown.
+      {{"file:///dev/sr0%00garbage"}, "/dev/sr0%00garbage", {}},
+      {{"cdda:///dev/sr0%00garbage"}, "/dev/sr0%00garbage", {}},
+      {{"cdda://sr0%00x/"}, "/dev/sr0%00x", {}},
+      {{"file:///media/a%00b.cda"}, "", {"/media/a%00b.cda"}},
       {{}, "", {}},
   };
   for (const auto& c : cases) {

@@ -81,6 +81,7 @@ TEST_F(HelpFileTest, FilesThatCannotBeShownSayWhy) {
       {dir_.filePath(QStringLiteral("missing.hlp")), "no such file"},
       {dir_.filePath(QStringLiteral("folder.hlp")), "folder"},
       {write(QStringLiteral("old.hlp"), winhelp), "binary"},
+      {QStringLiteral("/dev/zero"), "a FIFO or a device, not a file"},
   };
   for (const auto& c : cases) {
     QString error = QStringLiteral("unchanged");

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "options.h"
 #include "viewer.h"
@@ -87,6 +90,74 @@ TEST(HelpViewerProgram, DrawsTheWindowIntoAPicture) {
   Outcome bad = viewer({QStringLiteral("--snapshot"), dir.filePath(QStringLiteral("no/such/dir/x.png")),
                     QStringLiteral(RD_HELP_SOURCE)});
   EXPECT_EQ(bad.exitCode, 1);
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  QString path = dir.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+  return path;
+}
+
+// What a help file names is read only from regular files beside it: before, /dev/zero as a
+// picture, a background or a style sheet ended the viewer with bad_alloc, and a FIFO hung it.
+// The harness kills a viewer that does not end, which fails the case.
+TEST(HelpViewerProgram, DrawsAFileThatNamesDevicesFifosAndFilesElsewhere) {
+  QTemporaryDir dir;
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.png"))));
+  struct Case {
+    const char* what;
+    const char* html;
+  } cases[] = {
+      {"/dev/zero as a picture", "<p><img src=\"/dev/zero\"></p>"},
+      {"/dev/zero as a background", "<body background=\"/dev/zero\"><p>x</p></body>"},
+      {"/dev/urandom as a table's background", "<table background=\"file:///dev/urandom\"><tr><td>x</td></tr></table>"},
+      {"/dev/zero imported as a style sheet", "<head><style>@import url(/dev/zero);</style></head><p>x</p>"},
+      {"a FIFO as a picture", "<p><img src=\"fifo.png\"></p>"},
+      {"a FIFO imported as a style sheet", "<head><style>@import url(fifo.png);</style></head><p>x</p>"},
+      {"a link beside it to /dev/zero", "<p><img src=\"zero.png\"></p>"},
+  };
+  QString png = dir.filePath(QStringLiteral("shot.png"));
+  for (const auto& c : cases) {
+    QString help = writeFile(dir, QStringLiteral("help.html"), QByteArray("<html>") + c.html + "<p>The end.</p></html>");
+    QFile::remove(png);
+    Outcome run = viewer({QStringLiteral("--snapshot"), png, help});
+    EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull()) << c.what;
+  }
+  // Markdown's pictures, and the HTML it holds, come through the same loader.
+  QString markdown = writeFile(dir, QStringLiteral("help.md"), "# Help\n\n![zero](/dev/zero) ![fifo](fifo.png)\n\n<img src=\"zero.png\">\n");
+  Outcome run = viewer({QStringLiteral("--snapshot"), png, markdown});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+// Refused with a sentence, without waiting for a writer that never comes or laying out what
+// overflows the stack (3,000 tables inside one another ended it with SIGSEGV).
+TEST(HelpViewerProgram, RefusesAFifoAFileTooDeepAndAFileTooLarge) {
+  QTemporaryDir dir;
+  QString fifo = dir.filePath(QStringLiteral("fifo.hlp"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QByteArray deep = "<html><body>" + QByteArray("<table><tr><td>").repeated(3000) + "x</body></html>";
+  QByteArray large = QByteArray("<p>A line of the guide, again and again.</p>\n").repeated(7000);
+  struct Case {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {fifo, "a FIFO or a device, not a file"},
+      {writeFile(dir, QStringLiteral("deep.hlp"), deep), "deep inside one another"},
+      {writeFile(dir, QStringLiteral("large.hlp"), large), "too large"},
+  };
+  for (const auto& c : cases) {
+    for (const char* mode : {"--text", "--snapshot"}) {
+      QStringList args{QString::fromLatin1(mode)};
+      if (args[0] == QLatin1String("--snapshot")) args << dir.filePath(QStringLiteral("shot.png"));
+      Outcome run = viewer(args << c.path);
+      EXPECT_EQ(run.exitCode, 1) << c.reason << " " << mode;
+      EXPECT_TRUE(run.err.contains(c.path) && run.err.contains(QLatin1String(c.reason))) << run.err.toStdString();
+    }
+  }
 }
 
 TEST(HelpViewerRun, ShowsTheWindowUntilTheUserClosesIt) {

@@ -1,11 +1,14 @@
 #include "screens/qt/mpris/mpris.h"
 
+#include <optional>
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QHash>
 #include <QStringList>
 
 #include "platform/kernel/mutex.h"
@@ -86,6 +89,19 @@ const char kStandardInterfaces[] = R"(
   </interface>
 )";
 
+// The arguments each method takes (its in-signature); nullopt for a name we have no method of.
+std::optional<QString> argumentsOf(const QString& member) {
+  static const QHash<QString, QString> kArguments{
+      {QStringLiteral("Raise"), {}},       {QStringLiteral("Quit"), {}},      {QStringLiteral("Introspect"), {}},
+      {QStringLiteral("Next"), {}},        {QStringLiteral("Previous"), {}},  {QStringLiteral("Pause"), {}},
+      {QStringLiteral("PlayPause"), {}},   {QStringLiteral("Stop"), {}},      {QStringLiteral("Play"), {}},
+      {QStringLiteral("Seek"), "x"},       {QStringLiteral("SetPosition"), "ox"}, {QStringLiteral("OpenUri"), "s"},
+      {QStringLiteral("Get"), "ss"},       {QStringLiteral("GetAll"), "s"},   {QStringLiteral("Set"), "ssv"}};
+  auto it = kArguments.constFind(member);
+  if (it == kArguments.constEnd()) return std::nullopt;
+  return *it;
+}
+
 QVariantMap rootProperties() {
   return {{QStringLiteral("CanQuit"), true},
           {QStringLiteral("CanRaise"), true},
@@ -130,6 +146,11 @@ class MprisObject final : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     const QString interface = message.interface();
     const QString member = message.member();
+    // A call with other arguments than its method takes is refused, not taken as another.
+    if (auto wanted = argumentsOf(member); wanted && message.signature() != *wanted)
+      return connection.send(message.createErrorReply(
+          QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+          QStringLiteral("%1 takes (%2), not (%3)").arg(member, *wanted, message.signature())));
     if (interface == kProperties) return properties(message, connection);
     if (interface == QLatin1String("org.freedesktop.DBus.Introspectable") && member == "Introspect")
       return connection.send(message.createReply(QStringLiteral(

@@ -1,10 +1,13 @@
 #include "platform/mci/drives/cdio/cuesheet.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
+
+#include "platform/audio/pcm.h"
 
 namespace rd::mci::cdio {
 namespace {
@@ -16,31 +19,42 @@ std::string upper(std::string s) {
   return s;
 }
 
+// The number at the start of `word` as libcdio reads it (sscanf's %d), if there is one.
+std::optional<long> leadingNumber(const std::string& word) {
+  char* end = nullptr;
+  long value = std::strtol(word.c_str(), &end, 10);
+  if (end == word.c_str()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
-std::optional<FileLine> parseFileLine(const std::string& line) {
-  std::size_t at = line.find_first_not_of(" \t");
-  if (at == std::string::npos) return std::nullopt;
-  std::size_t keywordEnd = line.find_first_of(" \t", at);
-  if (keywordEnd == std::string::npos) keywordEnd = line.size();
-  if (upper(line.substr(at, keywordEnd - at)) != "FILE") return std::nullopt;
-  at = line.find_first_not_of(" \t", keywordEnd);
-  if (at == std::string::npos) return FileLine{};
-  FileLine file;
-  std::size_t end;
-  if (line[at] == '"') {
-    end = line.find('"', at + 1);
-    if (end == std::string::npos) end = line.size();
-    file.name = line.substr(at + 1, end - at - 1);
-    end = end < line.size() ? end + 1 : end;
-  } else {
-    end = line.find_first_of(" \t", at);
-    if (end == std::string::npos) end = line.size();
-    file.name = line.substr(at, end - at);
+std::vector<std::string> sheetWords(std::string_view line) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  std::vector<std::string> words;
+  std::size_t at = line.find_first_not_of(kSpace);
+  while (at != std::string_view::npos) {
+    std::size_t end;
+    if (line[at] == '"') {
+      // An unclosed name runs to the end of the line.
+      std::size_t close = line.find('"', at + 1);
+      end = close == std::string_view::npos ? line.size() : close + 1;
+      words.emplace_back(line.substr(at + 1, (close == std::string_view::npos ? line.size() : close) - at - 1));
+    } else {
+      end = std::min(line.find_first_of(kSpace, at), line.size());
+      words.emplace_back(line.substr(at, end - at));
+    }
+    at = line.find_first_not_of(kSpace, end);
   }
-  std::istringstream rest(line.substr(end));
-  rest >> file.type;
-  file.type = upper(file.type);
+  return words;
+}
+
+std::optional<FileLine> parseFileLine(std::string_view line) {
+  std::vector<std::string> words = sheetWords(line);
+  if (words.empty() || upper(words[0]) != "FILE") return std::nullopt;
+  FileLine file;
+  if (words.size() > 1) file.name = words[1];
+  if (words.size() > 2) file.type = upper(words[2]);
   return file;
 }
 
@@ -58,10 +72,13 @@ CueSheetCheck checkCueSheet(const std::filesystem::path& cue, const std::filesys
   }
   std::ifstream in(cue, std::ios::binary);
   std::vector<FileLine> files;
+  std::optional<std::string> firstTrack;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (auto file = parseFileLine(line)) files.push_back(*file);
+    std::vector<std::string> words = sheetWords(line);
+    if (!firstTrack && words.size() > 1 && upper(words[0]) == "TRACK") firstTrack = words[1];
   }
   if (files.empty()) {
     check.problem = cue.string() + " is not a CUE sheet libcdio can read (it has no FILE line)";
@@ -71,6 +88,13 @@ CueSheetCheck checkCueSheet(const std::filesystem::path& cue, const std::filesys
     check.problem = cue.string() + " lists " + std::to_string(files.size()) +
                     " FILEs (one per track); libcdio 2.1 reads such sheets wrongly. Join the tracks into one "
                     "BIN named " + binPath.filename().string() + " and list it in one FILE line";
+    return check;
+  }
+  // libcdio stores a track at its number less the first one's, counted from 1: a sheet
+  // that begins at another number writes before its table (at 66 and above past it).
+  if (firstTrack && leadingNumber(*firstTrack).value_or(1) != 1) {
+    check.problem = cue.string() + " begins with track " + *firstTrack +
+                    "; libcdio 2.1 reads only sheets whose tracks are numbered from 01";
     return check;
   }
   const FileLine& file = files.front();
@@ -85,6 +109,10 @@ CueSheetCheck checkCueSheet(const std::filesystem::path& cue, const std::filesys
                     ", which is missing" +
                     (file.name != binPath.filename().string() ? " (the sheet names " + file.name + ")" : std::string()) +
                     ": name the BIN like the CUE sheet";
+    return check;
+  }
+  if (auto bytes = std::filesystem::file_size(binPath, ec); !ec && kLeadInFrames + (bytes + audio::kBytesPerSector - 1) / audio::kBytesPerSector > kDiscEnd) {
+    check.problem = binPath.string() + " is longer than a CD can be (99:59:74)";
     return check;
   }
   check.bigEndian = file.type == "MOTOROLA";

@@ -89,22 +89,17 @@ std::unique_ptr<Handle> Handle::open(const std::string& path, std::string& error
     }
     if (!plan.sheet.empty() && plan.sheet != path) return open(plan.sheet, error);
   }
-  // libcdio reads a TOC (and the names in it) at the open only: the copy goes right after.
-  std::optional<TocCopy> copy;
-  if (plan.tocText) {
-    copy.emplace(*plan.tocText);
-    if (copy->path().empty()) {
-      error = "cannot write a copy of " + path + " in the temporary directory";
-      return nullptr;
-    }
-  }
+  // libcdio reads a TOC and opens the files it names at the open only: the copy goes
+  // right after.
+  const TocCopy* copy = plan.tocCopy.get();
   const std::string& source = copy ? copy->path() : path;
   CdIo_t* p = cdio_open(source.c_str(), device ? DRIVER_UNKNOWN : plan.driver);
-  if (copy) copy->remove();
+  if (plan.tocCopy) plan.tocCopy->remove();
   if (!p) {
     error = libmsg::withLast(device ? "cannot open the CD drive " + path
                                     : path + " is not a disc image libcdio can read (CUE/BIN, cdrdao TOC or NRG)",
                              "libcdio");
+    if (copy) error = copy->shown(error, path);
     return nullptr;
   }
   auto handle = std::unique_ptr<Handle>(new Handle(path, p));

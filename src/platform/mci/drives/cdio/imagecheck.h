@@ -1,6 +1,6 @@
 // What a cdrdao TOC file or a Nero image must look like before libcdio 2.1 parses it:
-// its parsers trust their input (a TRACK line without a mode ends in a division by zero,
-// a Nero chunk of the wrong size in an assertion or a read past the buffer), so a broken
+// its parsers trust their input (a TRACK line without a mode, or a MODE2 track it must
+// measure by its file, ends in a division by zero, a Nero chunk of the wrong size in an assertion or a read past the buffer), so a broken
 // image is refused here with a reason, as a broken CUE sheet is.
 #pragma once
 

@@ -15,7 +15,6 @@
 #include "platform/base/regularfile.h"
 #include "platform/mci/drives/cdio/cuesheet.h"
 #include "platform/mci/drives/cdio/imagecheck.h"
-#include "platform/mci/drives/cdio/tocfile.h"
 
 namespace rd::mci::cdio {
 namespace {
@@ -82,9 +81,15 @@ ImagePlan planToc(const std::string& path, std::uint64_t size) {
   }
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::absolute(path, ec).parent_path();
-  plan.tocText = tocWithAbsoluteFiles(text, dir);
+  if (tocWithAbsoluteFiles(text, dir)) {
+    plan.tocCopy = std::make_unique<TocCopy>(text, dir);
+    if (plan.tocCopy->path().empty()) {
+      plan.problem = "cannot write a copy of " + path + " in the temporary directory";
+      return plan;
+    }
+  }
   // The check reads what libcdio will read: the longer names included.
-  std::string problem = checkTocText(plan.tocText ? *plan.tocText : text);
+  std::string problem = checkTocText(plan.tocCopy ? plan.tocCopy->text() : text);
   if (!problem.empty()) {
     plan.problem = path + " is not a TOC file libcdio can read (" + problem + ")";
     return plan;

@@ -5,8 +5,10 @@
 #include <cdio/cdio.h>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
+
+#include "platform/mci/drives/cdio/tocfile.h"
 
 namespace rd::mci::cdio {
 
@@ -14,7 +16,7 @@ struct ImagePlan {
   std::string problem;                 // set: refused before libcdio sees it
   driver_id_t driver = DRIVER_UNKNOWN;
   std::string sheet;                   // a BIN is opened through its CUE sheet instead
-  std::optional<std::string> tocText;  // a TOC to hand over as a copy with absolute names
+  std::unique_ptr<TocCopy> tocCopy;    // a TOC is handed over as this copy with absolute names
   bool bigEndian = false;              // a CUE sheet's MOTOROLA file
 };
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/audio/pcm.h"
 #include "platform/mci/drives/cdio/cuesheet.h"
@@ -33,14 +33,27 @@ std::vector<std::string> sheetLines(const std::filesystem::path& cue) {
   return lines;
 }
 
-// mm:ss:ff in frames; nullopt when it is not one.
-std::optional<Frame> parseMsf(const std::string& text) {
-  unsigned m = 0, s = 0, f = 0;
-  char c1 = 0, c2 = 0;
-  std::istringstream in(text);
-  if (!(in >> m >> c1 >> s >> c2 >> f) || c1 != ':' || c2 != ':' || s >= 60 || f >= kFramesPerSecond) return std::nullopt;
-  return m * kFramesPerMinute + s * kFramesPerSecond + f;
+// A whole number of at most `digits` digits; nullopt for anything else ("-1", "1x").
+std::optional<unsigned> number(std::string_view text, std::size_t digits) {
+  unsigned value = 0;
+  if (text.empty() || text.size() > digits) return std::nullopt;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
+
+// mm:ss:ff in frames, as a disc can hold it (99:59:74 at most); nullopt when it is not one.
+std::optional<Frame> parseMsf(std::string_view text) {
+  std::size_t first = text.find(':'), second = text.find(':', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  auto m = number(text.substr(0, first), 2), s = number(text.substr(first + 1, second - first - 1), 2),
+       f = number(text.substr(second + 1), 2);
+  if (!m || !s || !f || *s >= 60 || *f >= kFramesPerSecond) return std::nullopt;
+  return *m * kFramesPerMinute + *s * kFramesPerSecond + *f;
+}
+
+// The first frame after a file's sectors on the disc.
+std::uint64_t endOf(const SheetFile& f) { return f.start + (f.dataBytes + kSector - 1) / kSector; }
 
 std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -113,8 +126,7 @@ class MultiFileReader final : public SectorReader {
       // The file that holds the frame; frames between files (a PREGAP) stay silent.
       for (std::size_t k = 0; k < sheet_.files.size(); ++k) {
         const SheetFile& f = sheet_.files[k];
-        std::uint64_t sectors = (f.dataBytes + kSector - 1) / kSector;
-        if (frame < f.start || frame >= f.start + sectors) continue;
+        if (frame < f.start || frame >= endOf(f)) continue;
         std::uint64_t offset = (frame - f.start) * kSector;
         std::uint64_t bytes = std::min<std::uint64_t>(kSector, f.dataBytes - offset);
         ssize_t n = fds_[k] < 0 ? -1
@@ -154,23 +166,21 @@ bool needsMultiFileReader(const std::filesystem::path& cue) {
 
 std::optional<MultiFileSheet> readMultiFileSheet(const std::filesystem::path& cue, std::string& error) {
   MultiFileSheet sheet;
-  Frame fileStart = kLeadInFrames;  // where the next file goes on the disc
-  Frame pregap = 0;                 // silence before the current track's INDEX 01
+  std::uint64_t pregap = 0;  // silence before the current track's INDEX 01
   bool trackOpen = false;
   bool indexed = true;
   int tracksInFile = 0;
   auto where = [&](std::size_t n) { return cue.string() + ":" + std::to_string(n + 1) + ": "; };
+  const std::string tooLong = " past the end of a CD (99:59:74)";
   auto lines = sheetLines(cue);
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    std::istringstream words(lines[n]);
-    std::string keyword;
-    words >> keyword;
-    keyword = upper(keyword);
-    if (keyword == "FILE") {
-      auto line = parseFileLine(lines[n]);
-      if (!sheet.files.empty()) {
-        const SheetFile& last = sheet.files.back();
-        fileStart = last.start + static_cast<Frame>((last.dataBytes + kSector - 1) / kSector);
+    std::vector<std::string> words = sheetWords(lines[n]);
+    auto word = [&](std::size_t i) { return i < words.size() ? words[i] : std::string(); };
+    std::string keyword = upper(word(0));
+    if (auto line = parseFileLine(lines[n])) {
+      if (line->name.empty()) {
+        error = where(n) + "a FILE line without a file name";
+        return std::nullopt;
       }
       SheetFile file;
       file.path = fileOf(cue, line->name);
@@ -188,7 +198,12 @@ std::optional<MultiFileSheet> readMultiFileSheet(const std::filesystem::path& cu
                 "; only BINARY and WAVE files can be played";
         return std::nullopt;
       }
-      file.start = fileStart;
+      // The files lie end to end on the disc.
+      file.start = sheet.files.empty() ? kLeadInFrames : static_cast<Frame>(endOf(sheet.files.back()));
+      if (endOf(file) > kDiscEnd) {
+        error = where(n) + file.path.string() + " reaches" + tooLong;
+        return std::nullopt;
+      }
       sheet.files.push_back(file);
       tracksInFile = 0;
     } else if (keyword == "TRACK") {
@@ -200,44 +215,41 @@ std::optional<MultiFileSheet> readMultiFileSheet(const std::filesystem::path& cu
         error = where(n) + "track " + std::to_string(sheet.toc.count()) + " has no INDEX 01";
         return std::nullopt;
       }
-      int number = 0;
-      std::string type;
-      words >> number >> type;
-      type = upper(type);
-      if (number != sheet.toc.count() + 1 || number > 99) {
+      auto given = number(word(1), 2);
+      if (!given || static_cast<int>(*given) != sheet.toc.count() + 1) {
         error = where(n) + "tracks must be numbered 1, 2, 3 and so on";
         return std::nullopt;
       }
-      sheet.toc.tracks.push_back(Track{number, 0, type == "AUDIO"});
+      sheet.toc.tracks.push_back(Track{static_cast<int>(*given), 0, upper(word(2)) == "AUDIO"});
       ++tracksInFile;
       trackOpen = true;
       indexed = false;
     } else if (keyword == "PREGAP" && trackOpen) {
-      std::string length;
-      words >> length;
-      auto frames = parseMsf(length);
+      auto frames = parseMsf(word(1));
       if (!frames) {
         error = where(n) + "PREGAP needs a length as mm:ss:ff";
         return std::nullopt;
       }
       pregap += *frames;
     } else if (keyword == "INDEX" && trackOpen) {
-      int index = -1;
-      std::string position;
-      words >> index >> position;
-      auto offset = parseMsf(position);
+      auto index = number(word(1), 2);
+      auto offset = parseMsf(word(2));
       if (!offset) {
         error = where(n) + "INDEX needs a position as mm:ss:ff";
         return std::nullopt;
       }
-      if (index != 1) continue;
+      if (index != 1u) continue;
       // The silence of a PREGAP moves this file and every later one on.
       if (pregap > 0) {
         if (tracksInFile > 1) {
           error = where(n) + "a PREGAP is only read before the first track of a file";
           return std::nullopt;
         }
-        sheet.files.back().start += pregap;
+        if (endOf(sheet.files.back()) + pregap > kDiscEnd) {
+          error = where(n) + "the PREGAP puts track " + std::to_string(sheet.toc.count()) + tooLong;
+          return std::nullopt;
+        }
+        sheet.files.back().start += static_cast<Frame>(pregap);
         pregap = 0;
       }
       Frame start = sheet.files.back().start + *offset;
@@ -253,8 +265,7 @@ std::optional<MultiFileSheet> readMultiFileSheet(const std::filesystem::path& cu
     error = cue.string() + (sheet.toc.tracks.empty() ? " lists no track" : " ends in a track without INDEX 01");
     return std::nullopt;
   }
-  const SheetFile& last = sheet.files.back();
-  sheet.toc.leadOut = last.start + static_cast<Frame>((last.dataBytes + kSector - 1) / kSector);
+  sheet.toc.leadOut = static_cast<Frame>(endOf(sheet.files.back()));
   if (sheet.toc.leadOut <= sheet.toc.tracks.back().start) {
     error = cue.string() + ": the disc ends before its last track starts (is a file short?)";
     return std::nullopt;

@@ -43,6 +43,14 @@ bool isOneOf(const Token& t, std::initializer_list<const char*> words) {
   return false;
 }
 
+// A length of nothing: "0", "00:00:00".
+bool isZero(const Token& t) { return t.text.find_first_not_of("0:") == std::string::npos; }
+
+// The modes libcdio 2.1 keeps no sector size for: it divides by zero where it measures
+// such a track by its file (a FILE of length 0, the last track without a length, the
+// DATAFILE after it without a start).
+bool isUnmeasured(const Token& mode) { return isOneOf(mode, {"MODE2", "MODE2_FORM1", "MODE2_FORM2"}); }
+
 class TocChecker {
  public:
   std::string check(std::string_view text) {
@@ -63,6 +71,8 @@ class TocChecker {
     if (cdTextDepth_ > 0) return "a CD_TEXT block is not closed";
     if (tracks_ == 0) return "it has no TRACK";
     if (!trackHasData_) return "track " + std::to_string(tracks_) + " names no FILE, AUDIOFILE or DATAFILE";
+    if (!mode_.empty() && !measured_)
+      return "the last track, of mode " + mode_ + ", has no FILE with a length, which libcdio needs for that mode";
     return {};
   }
 
@@ -113,6 +123,9 @@ class TocChecker {
       if (n > 3 || (n == 3 && !isOneOf(t[2], {"RW", "RW_RAW"}))) return "TRACK with more than a mode and a subchannel";
       if (++tracks_ > kMaxTracks) return "more than 99 tracks";
       trackHasData_ = false;
+      previousMode_ = mode_;
+      mode_ = isUnmeasured(t[1]) ? t[1].text : std::string();
+      measured_ = false;
       return {};
     }
     if (tracks_ == 0) {
@@ -143,8 +156,14 @@ class TocChecker {
     }
     std::size_t lengths = t.size() - i;
     if (lengths > (data ? 1u : 2u) || (!data && lengths == 0)) return t[0].text + " with a wrong number of positions";
-    for (; i < t.size(); ++i)
-      if (!isLength(t[i])) return "\"" + t[i].text + "\" is no position or length (m:s:f)";
+    for (std::size_t at = i; at < t.size(); ++at)
+      if (!isLength(t[at])) return "\"" + t[at].text + "\" is no position or length (m:s:f)";
+    if (data && lengths == 0 && !previousMode_.empty())
+      return "DATAFILE without a start after a track of mode " + previousMode_ + ", whose end libcdio cannot find";
+    if (!data && lengths == 2 && !mode_.empty()) {
+      if (isZero(t.back())) return t[0].text + " of length 0 in a track of mode " + mode_ + ", which libcdio cannot measure";
+      measured_ = true;
+    }
     trackHasData_ = true;
     return {};
   }
@@ -166,6 +185,9 @@ class TocChecker {
   int line_ = 0;
   int tracks_ = 0;
   bool trackHasData_ = false;
+  std::string mode_;          // the track's mode when it is one libcdio cannot measure
+  std::string previousMode_;  // the same of the track before
+  bool measured_ = false;     // the track has a FILE or AUDIOFILE of a length
   int cdTextDepth_ = 0;
 };
 

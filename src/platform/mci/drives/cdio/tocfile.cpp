@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "platform/base/environment.h"
@@ -11,6 +12,8 @@ namespace rd::mci::cdio {
 namespace {
 
 constexpr const char* kCopyStem = "rondisk-toc";
+constexpr const char* kCopySuffix = ".toc";
+constexpr const char* kLinkSuffix = ".dir";
 
 bool startsWithKeyword(const std::string& line, std::size_t at, const char* keyword) {
   std::size_t n = std::char_traits<char>::length(keyword);
@@ -52,36 +55,70 @@ std::optional<std::string> tocWithAbsoluteFiles(std::string_view text, const std
   return out.str();
 }
 
-TocCopy::TocCopy(const std::string& text) {
+TocCopy::TocCopy(std::string_view text, const std::filesystem::path& folder) : folder_(folder) {
   std::error_code ec;
   std::filesystem::path dir = tempDirectory(ec);
   if (ec) return;
-  tempfiles::removeOrphans(dir, kCopyStem, ".toc");
-  file_ = tempfiles::create(dir, kCopyStem, ".toc");
+  removeOrphanedCopies();
+  file_ = tempfiles::create(dir, kCopyStem, kCopySuffix);
   if (file_.fd < 0) return;
-  bool ok = ::write(file_.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  // The link is named as the copy is: the copy's name is this process's alone.
+  std::string copy = file_.path.string();
+  std::string link = copy.substr(0, copy.size() - std::strlen(kCopySuffix)) + kLinkSuffix;
+  bool ok = ::symlink(folder.c_str(), link.c_str()) == 0;
+  if (ok) {
+    link_ = link;
+    text_ = tocWithAbsoluteFiles(text, link).value_or(std::string(text));
+    ok = ::write(file_.fd, text_.data(), text_.size()) == static_cast<ssize_t>(text_.size());
+  }
   ::close(file_.fd);
   file_.fd = -1;
-  if (ok) {
-    path_ = file_.path.string();
-  } else {
-    ::unlink(file_.path.c_str());
-    file_.letGo();
+  path_ = copy;
+  if (!ok) {
+    remove();
+    path_.clear();
   }
 }
 
 TocCopy::~TocCopy() { remove(); }
 
 void TocCopy::remove() {
-  if (!path_.empty() && !removed_) ::unlink(path_.c_str());
+  if (removed_) return;
+  if (!path_.empty()) ::unlink(path_.c_str());
+  if (!link_.empty()) ::unlink(link_.c_str());
   file_.letGo();
   removed_ = true;
+}
+
+std::string TocCopy::shown(std::string message, const std::string& toc) const {
+  auto replace = [&message](const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + to.size()))
+      message.replace(at, from.size(), to);
+  };
+  replace(path_, toc);
+  replace(link_, folder_.string());
+  return message;
 }
 
 void removeOrphanedCopies() {
   std::error_code ec;
   std::filesystem::path dir = tempDirectory(ec);
-  if (!ec) tempfiles::removeOrphans(dir, kCopyStem, ".toc");
+  if (ec) return;
+  tempfiles::removeOrphans(dir, kCopyStem, kCopySuffix);
+  // A link cannot be locked: it is left over once its copy, made before it and removed
+  // after it, is gone.
+  std::string prefix = std::string(kCopyStem) + "." + tempfiles::hostName() + ".";
+  std::string_view suffix = kLinkSuffix;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 || !it->is_symlink())
+      continue;
+    std::filesystem::path copy = dir / (name.substr(0, name.size() - suffix.size()) + kCopySuffix);
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(copy, missing))) ::unlink(it->path().c_str());
+  }
 }
 
 }  // namespace rd::mci::cdio

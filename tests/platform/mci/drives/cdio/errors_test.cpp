@@ -84,6 +84,34 @@ const BadSource kBad[] = {
        return image.sheet.string();
      },
      {"empty.cue"}},
+    // libcdio stores tracks from the first one's number: others write before its table.
+    {"a CUE sheet that begins at track 92",
+     [](const auto& dir) {
+       auto image = cdiotest::writeImage(dir, "late", {{{300}, {225}}});
+       std::string text = cdiotest::readText(image.sheet);
+       text.replace(text.find("TRACK 01"), 8, "TRACK 92");
+       text.replace(text.find("TRACK 02"), 8, "TRACK 93");
+       cdiotest::writeText(image.sheet, text);
+       return image.sheet.string();
+     },
+     {"late.cue begins with track 92", "numbered from 01"}},
+    {"a CUE sheet that begins at track 2",
+     [](const auto& dir) {
+       auto image = cdiotest::writeImage(dir, "second", {{{300}}});
+       std::string text = cdiotest::readText(image.sheet);
+       text.replace(text.find("TRACK 01"), 8, "TRACK\t2");
+       cdiotest::writeText(image.sheet, text);
+       return image.sheet.string();
+     },
+     {"second.cue begins with track 2;"}},
+    // libcdio counts its sectors in 32 bits: it would see a disc of some other length.
+    {"a BIN of 10 TB",
+     [](const auto& dir) {
+       auto image = cdiotest::writeImage(dir, "huge", {{{300}}});
+       std::filesystem::resize_file(image.bin, std::uintmax_t{10} << 40);  // sparse
+       return image.sheet.string();
+     },
+     {"huge.bin is longer than a CD can be (99:59:74)"}},
     // libcdio divides by the sector size of a track without a mode.
     {"a TOC with a TRACK of no mode", toc("TRACK \0\nFILE \"d.bin\" 0\n"s),
      {"bad.toc", "control characters"}},
@@ -94,6 +122,15 @@ const BadSource kBad[] = {
     {"a TOC without tracks", toc("CD_DA\n"), {"no TRACK"}},
     {"a TOC track without data", toc("TRACK AUDIO\nTRACK AUDIO\nFILE \"d.bin\" 0\n"), {"line 2", "track 1"}},
     {"a TOC with an unclosed name", toc("TRACK AUDIO\nFILE \"d.bin 0\n"), {"line 2", "quotation mark"}},
+    // libcdio knows no sector size for these modes, and divides by it where it measures
+    // such a track by its file.
+    {"a TOC whose last track is MODE2 of no length", toc("TRACK MODE2\nDATAFILE \"d.bin\"\n"),
+     {"bad.toc", "the last track, of mode MODE2, has no FILE with a length"}},
+    {"a TOC whose MODE2_FORM1 FILE has length 0", toc("TRACK MODE2_FORM1\nFILE \"d.bin\" 0 00:00:00\nTRACK AUDIO\nFILE \"d.bin\" 0\n"),
+     {"line 2", "FILE of length 0 in a track of mode MODE2_FORM1"}},
+    {"a TOC whose DATAFILE follows a MODE2_FORM2 track without a start",
+     toc("TRACK MODE2_FORM2\nFILE \"d.bin\" 0 00:00:01\nTRACK AUDIO\nDATAFILE \"d.bin\"\n"),
+     {"line 4", "DATAFILE without a start after a track of mode MODE2_FORM2"}},
     // libcdio asserts, or reads past its buffer, on each of these.
     {"a Nero footer pointing past the end",
      [](const auto& dir) {

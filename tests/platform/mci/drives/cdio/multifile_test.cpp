@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "platform/mci/cdaudio.h"
+#include "platform/mci/drives/cdio/multifile.h"
 
 namespace {
 
@@ -185,6 +186,11 @@ TEST_F(CdioTest, SheetsOfFilesItCannotPlaySayWhy) {
   auto image = cdiotest::writeImage(dir.path(), "disc", {{{300}, {225}}});
   std::filesystem::path sheet = splitImage(image, {{{300}, {225}}}, true);
   std::string good = cdiotest::readText(sheet);
+  auto withPregap = [&](const std::string& length) {
+    std::string text = good;
+    text.replace(text.rfind("    INDEX 01"), 0, "    PREGAP " + length + "\r\n");
+    cdiotest::writeText(sheet, text);
+  };
   struct Case {
     const char* name;
     std::function<void()> spoil;
@@ -195,6 +201,18 @@ TEST_F(CdioTest, SheetsOfFilesItCannotPlaySayWhy) {
       {"an MP3 file", [&] { cdiotest::writeText(sheet, good.substr(0, good.rfind("WAVE")) + "MP3\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:00:00\r\n"); }, "only BINARY and WAVE"},
       {"a mono WAVE file", [&] { writeWave(dir / "Track 2.wav", std::vector<std::uint8_t>(2352), 1); }, "not CD audio"},
       {"no INDEX 01", [&] { cdiotest::writeText(sheet, good.substr(0, good.rfind("    INDEX"))); }, "without INDEX 01"},
+      // What a disc cannot hold: its last address is 99:59:74.
+      {"a PREGAP of minus one minute", [&] { withPregap("-1:00:00"); }, "PREGAP needs a length"},
+      {"a PREGAP of 99999 minutes", [&] { withPregap("99999:00:00"); }, "PREGAP needs a length"},
+      {"a PREGAP past the end of a disc", [&] { withPregap("99:59:00"); }, "puts track 2 past the end of a CD"},
+      {"an INDEX of minus one minute", [&] { cdiotest::writeText(sheet, good.substr(0, good.rfind("00:00:00")) + "-1:00:00\r\n"); }, "INDEX needs a position"},
+      {"a BINARY file of 10 TB",
+       [&] {
+         cdiotest::writeText(sheet, good + "FILE \"huge.bin\" BINARY\r\n  TRACK 03 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+         cdiotest::writeText(dir / "huge.bin", "");
+         std::filesystem::resize_file(dir / "huge.bin", std::uintmax_t{10} << 40);  // sparse
+       },
+       "huge.bin reaches past the end of a CD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,5 +221,47 @@ TEST_F(CdioTest, SheetsOfFilesItCannotPlaySayWhy) {
     std::string error;
     EXPECT_FALSE(rd::mci::CdioDrive::open(sheet.string(), {}, error));
     EXPECT_NE(error.find(c.said), std::string::npos) << error;
+  }
+}
+
+// Every reader of the sheet splits its lines at the same white space: a FILE line with a
+// form feed or a vertical tab names its file to all of them, and one without a name is
+// refused by all of them.
+TEST_F(CdioTest, SheetLinesSplitAtAnyWhiteSpace) {
+  const std::uint32_t sectors[] = {300, 225, 151};
+  std::vector<std::vector<std::uint8_t>> files;
+  for (int i = 0; i < 3; ++i) {
+    files.emplace_back(sectors[i] * 2352u, static_cast<std::uint8_t>(0x31 + i));
+    std::string name = "t" + std::to_string(i + 1) + ".bin";
+    cdiotest::writeText(dir / name, std::string(files.back().begin(), files.back().end()));
+  }
+  auto sheetWith = [&](const std::string& third) {
+    std::string text;
+    for (int i = 1; i <= 3; ++i)
+      text += (i == 3 ? third : "FILE \"t" + std::to_string(i) + ".bin\" BINARY") + "\n  TRACK 0" + std::to_string(i) +
+              " AUDIO\n    INDEX 01 00:00:00\n";
+    cdiotest::writeText(dir / "ws.cue", text);
+    return dir / "ws.cue";
+  };
+  for (const char* third : {"FILE\v\"t3.bin\" BINARY", "\vFILE \"t3.bin\" BINARY", "\fFILE \"t3.bin\" BINARY",
+                            "FILE \"t3.bin\"\fBINARY\r", "FILE\ft3.bin\vBINARY"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(third)));
+    std::string error;
+    auto sheet = rd::mci::cdio::readMultiFileSheet(sheetWith(third), error);
+    ASSERT_TRUE(sheet) << error;
+    ASSERT_EQ(sheet->files.size(), 3u);
+    EXPECT_EQ(sheet->files[2].path, dir / "t3.bin");
+    ASSERT_EQ(sheet->toc.count(), 3);
+    EXPECT_EQ(sheet->toc.tracks[2].start, 150u + 300 + 225);
+    EXPECT_EQ(sheet->toc.leadOut, 150u + 300 + 225 + 151);
+    std::vector<std::uint8_t> sector(2352);
+    ASSERT_TRUE(rd::mci::cdio::makeMultiFileReader(*sheet)->read(sheet->toc.tracks[2].start, 1, sector.data(), error));
+    EXPECT_TRUE(std::equal(sector.begin(), sector.end(), files[2].begin())) << "not the samples of t3.bin";
+  }
+  for (const char* third : {"FILE\r\r", "FILE\v", "\fFILE \f\"\"\f"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(third)));
+    std::string error;
+    EXPECT_FALSE(rd::mci::CdioDrive::open(sheetWith(third).string(), {}, error));
+    EXPECT_NE(error.find("ws.cue:7: a FILE line without a file name"), std::string::npos) << error;
   }
 }

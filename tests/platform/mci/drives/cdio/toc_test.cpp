@@ -273,6 +273,10 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   std::string elsewhere = "rondisk-toc.another-host.2147483647.1-0.toc";
   for (const std::string& name : {orphan, elsewhere}) cdiotest::writeText(temp / name, "CD_DA\n");
   for (const std::string& name : {orphan, live, elsewhere}) fs::last_write_time(temp / name, hoursAgo);
+  // Links to a TOC's folder: one whose copy a killed process left, one beside the live copy.
+  std::string liveLink = live.substr(0, live.size() - 4) + ".dir";
+  fs::create_directory_symlink(dir.path(), temp / ("rondisk-toc." + host + ".2147483647.2-0.dir"));
+  fs::create_directory_symlink(dir.path(), temp / liveLink);
 
   DiscLayout layout{{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc};
   auto image = cdiotest::writeImage(dir.path(), "disc", layout);
@@ -281,11 +285,38 @@ TEST_F(CdioTest, TocCopiesAreRemovedOnceReadAndWhenTheirProcessIsGone) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  std::vector<std::string> expected{live, elsewhere};
+  std::vector<std::string> expected{live, liveLink, elsewhere};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
 
   rd::setEnvironment(saved);
+}
+
+// A TOC plays from a folder whose name no TOC line can hold, and what libcdio says of it
+// names the user's TOC and files, not the copy it was handed.
+TEST_F(CdioTest, TocFilesPlayFromAnyFolderAndLibcdioNamesTheUsersFiles) {
+  std::filesystem::path folder = dir / "a \"quoted\"\nfolder";
+  std::filesystem::create_directory(folder);
+  auto image = cdiotest::writeImage(folder, "disc", {{{300}, {225}}, 0, DiscLayout::Sheet::CdrdaoToc});
+  auto drive = open(image);
+  ASSERT_TRUE(drive);
+  auto toc = drive->tableOfContents();
+  ASSERT_TRUE(toc);
+  EXPECT_EQ(toc->count(), 2);
+  EXPECT_EQ(toc->leadOut, 675u);
+
+  const std::pair<const char*, std::string> refused[] = {
+      {"CD_DA\nTRACK AUDIO\nFILE \"missing.bin\" 0\n", (folder / "missing.bin").string()},
+      {"CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0 70:00:00\n", (folder / "bad.toc").string() + " line 3"},
+  };
+  for (const auto& [text, named] : refused) {
+    SCOPED_TRACE(text);
+    cdiotest::writeText(folder / "bad.toc", text);
+    std::string error;
+    EXPECT_FALSE(rd::mci::CdioDrive::open((folder / "bad.toc").string(), {}, error));
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+    EXPECT_EQ(error.find("rondisk-toc"), std::string::npos) << error;
+  }
 }
 
 // TOC files in the forms cdrdao writes pass the check before libcdio.
@@ -297,6 +328,9 @@ TEST(TocCheck, TocFilesAsCdrdaoWritesThemPass) {
       "CD_DA\nCD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 {\n    TITLE \"Disc\"\n  }\n}\n"
       "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One\" } }\nPREGAP 00:02:00\nAUDIOFILE \"d.bin\" 0 00:00:03\n",
       "TRACK MODE2_FORM_MIX\r\nZERO MODE2_FORM_MIX 00:00:02\r\nDATAFILE \"x.bin\"\r\n",
+      // MODE2 tracks that libcdio need not measure by their files.
+      "TRACK MODE2\nFILE \"d.bin\" 0 00:00:01\nTRACK MODE2_FORM1\nDATAFILE \"d.bin\" 00:00:01\n"
+      "TRACK MODE2_FORM2\nFILE \"d.bin\" 0 00:00:01\nDATAFILE \"d.bin\" 00:00:02\nTRACK MODE2_RAW\nDATAFILE \"d.bin\" 00:00:03\n",
   };
   for (const char* text : texts) EXPECT_EQ(rd::mci::cdio::checkTocText(text), "") << text;
 }
