@@ -19,7 +19,10 @@ namespace rd::audio::pulse {
   F(pa_stream_connect_playback) F(pa_stream_get_state) F(pa_stream_writable_size)                \
   F(pa_stream_write) F(pa_stream_get_latency) F(pa_stream_update_timing_info) F(pa_stream_drain) \
   F(pa_stream_flush) F(pa_stream_trigger) F(pa_stream_disconnect) F(pa_stream_unref)             \
-  F(pa_operation_get_state) F(pa_operation_unref)
+  F(pa_operation_get_state) F(pa_operation_unref) F(pa_stream_get_index)                        \
+  F(pa_context_set_subscribe_callback) F(pa_context_subscribe) F(pa_context_get_sink_input_info) \
+  F(pa_context_set_sink_input_volume) F(pa_cvolume_max) F(pa_cvolume_scale) F(pa_cvolume_set)    \
+  F(pa_sw_volume_to_linear) F(pa_sw_volume_from_linear)
 
 struct Library {
 #define RD_PULSE_POINTER(name) decltype(&::name) name = nullptr;

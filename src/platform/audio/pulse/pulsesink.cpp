@@ -10,6 +10,7 @@
 #include "platform/audio/pcm.h"
 #include "platform/audio/pulse/library.h"
 #include "platform/audio/streamnames.h"
+#include "platform/audio/streamvolume.h"
 
 namespace rd::audio {
 namespace {
@@ -32,11 +33,12 @@ constexpr int kTimingMillis = 250;
 // A rest that nothing ends looks at the stream again after this long.
 constexpr int kLongestRestMillis = 1000;
 
-class PulseSink final : public Sink {
+class PulseSink final : public Sink, public streamvolume::Source {
  public:
   PulseSink(const pulse::Library& pa, std::string server)
       : pa_(pa), server_(std::move(server)), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
   ~PulseSink() override {
+    streamvolume::detach(this);
     if (loop_) pa_.pa_threaded_mainloop_stop(loop_);
     if (stream_) closeStream();
     if (context_) {
@@ -68,6 +70,9 @@ class PulseSink final : public Sink {
       if (!PA_CONTEXT_IS_GOOD(state)) return failed(serverError("no sound server answers"), error);
       pa_.pa_threaded_mainloop_wait(loop_);
     }
+    // A mixer's change of the stream's volume comes as an event on this context.
+    pa_.pa_context_set_subscribe_callback(context_, &PulseSink::subscribed, this);
+    unref(pa_.pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
     return openStream(error);
   }
 
@@ -149,6 +154,22 @@ class PulseSink final : public Sink {
     if (stream_) unref(pa_.pa_stream_flush(stream_, nullptr, nullptr));
   }
 
+  // From the media controls: the loudest channel to `linear`, the balance as the mixer left
+  // it. The server's change event reports the new volume.
+  void setVolume(double linear) override {
+    Lock lock(*this);
+    if (!stream_ || index_ == PA_INVALID_INDEX) return;
+    pa_volume_t to = pa_.pa_sw_volume_from_linear(linear);
+    pa_cvolume volume;
+    if (volumeKnown_) {
+      volume = volume_;
+      pa_.pa_cvolume_scale(&volume, to);
+    } else {
+      pa_.pa_cvolume_set(&volume, kChannels, to);
+    }
+    unref(pa_.pa_context_set_sink_input_volume(context_, index_, &volume, nullptr, nullptr));
+  }
+
   void wake() override {
     std::uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
@@ -173,6 +194,24 @@ class PulseSink final : public Sink {
   static void requested(pa_stream*, std::size_t, void* self) { static_cast<PulseSink*>(self)->signal(); }
   static void succeeded(pa_stream*, int, void* self) { static_cast<PulseSink*>(self)->signal(); }
   void signal() { pa_.pa_threaded_mainloop_signal(loop_, 0); }
+
+  // libpulse's thread, its lock held.
+  static void subscribed(pa_context*, pa_subscription_event_type_t type, std::uint32_t index, void* self) {
+    auto* sink = static_cast<PulseSink*>(self);
+    if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK_INPUT &&
+        (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE && index == sink->index_)
+      sink->askVolume();
+  }
+  static void inputInfo(pa_context*, const pa_sink_input_info* info, int, void* self) {
+    auto* sink = static_cast<PulseSink*>(self);
+    // A late answer about a stream that has closed since is not this one's.
+    if (!info || !sink->stream_ || info->index != sink->index_) return;
+    sink->volume_ = info->volume;
+    sink->volumeKnown_ = true;
+    streamvolume::report(sink->pa_.pa_sw_volume_to_linear(sink->pa_.pa_cvolume_max(&info->volume)));
+  }
+  // Lock held.
+  void askVolume() { unref(pa_.pa_context_get_sink_input_info(context_, index_, &PulseSink::inputInfo, this)); }
 
   // The names a mixer shows, PipeWire's node name among them: its pulse server takes them
   // from the property list.
@@ -210,6 +249,8 @@ class PulseSink final : public Sink {
       pa_stream_state_t state = pa_.pa_stream_get_state(stream_);
       if (state == PA_STREAM_READY) {
         askTiming(std::chrono::steady_clock::now());  // for the first count
+        index_ = pa_.pa_stream_get_index(stream_);
+        askVolume();
         return true;
       }
       if (!PA_STREAM_IS_GOOD(state)) {
@@ -222,6 +263,9 @@ class PulseSink final : public Sink {
   }
 
   void closeStream() {
+    index_ = PA_INVALID_INDEX;
+    volumeKnown_ = false;
+    streamvolume::report(std::nullopt);
     pa_.pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_.pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_.pa_stream_disconnect(stream_);
@@ -255,6 +299,9 @@ class PulseSink final : public Sink {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;  // nullptr once a drain let it go
+  std::uint32_t index_ = PA_INVALID_INDEX;  // the stream's sink input on the server
+  pa_cvolume volume_{};                     // its volume, as the server last said
+  bool volumeKnown_ = false;
   std::chrono::steady_clock::time_point timed_;  // when a timing report was last asked for
 };
 
@@ -265,6 +312,7 @@ std::unique_ptr<Sink> openPulseSink(const std::string& server, std::string& erro
   if (!pa) return nullptr;
   auto sink = std::make_unique<PulseSink>(*pa, server);
   if (!sink->connect(error)) return nullptr;
+  streamvolume::attach(sink.get());
   return sink;
 }
 

@@ -11,9 +11,12 @@
 #include <QHash>
 #include <QStringList>
 
+#include "platform/audio/streamvolume.h"
+#include "platform/base/mainthread.h"
 #include "platform/kernel/mutex.h"
 #include "screens/qt/mpris/controls.h"
 #include "screens/qt/mpris/playerstate.h"
+#include "screens/qt/mpris/volume.h"
 
 namespace rd::qt {
 namespace {
@@ -53,7 +56,7 @@ const char kIntrospection[] = R"(
     <property name="LoopStatus" type="s" access="readwrite"/>
     <property name="Rate" type="d" access="read"/>
     <property name="Metadata" type="a{sv}" access="read"/>
-    <property name="Volume" type="d" access="read"/>
+    <property name="Volume" type="d" access="readwrite"/>
     <property name="Position" type="x" access="read"/>
     <property name="MinimumRate" type="d" access="read"/>
     <property name="MaximumRate" type="d" access="read"/>
@@ -120,7 +123,8 @@ QVariantMap changingProperties(const PlayerState& s) {
           {QStringLiteral("CanGoNext"), s.canGoNext},
           {QStringLiteral("CanGoPrevious"), s.canGoPrevious},
           {QStringLiteral("CanPlay"), s.canPlay},
-          {QStringLiteral("CanPause"), s.canPause}};
+          {QStringLiteral("CanPause"), s.canPause},
+          {QStringLiteral("Volume"), s.volume}};
 }
 
 QVariantMap playerProperties(const PlayerState& s) {
@@ -128,7 +132,6 @@ QVariantMap playerProperties(const PlayerState& s) {
   all.insert(QStringLiteral("Rate"), 1.0);
   all.insert(QStringLiteral("MinimumRate"), 1.0);
   all.insert(QStringLiteral("MaximumRate"), 1.0);
-  all.insert(QStringLiteral("Volume"), 1.0);
   all.insert(QStringLiteral("Position"), s.position);
   all.insert(QStringLiteral("CanSeek"), false);
   all.insert(QStringLiteral("CanControl"), true);
@@ -214,6 +217,11 @@ class MprisObject final : public QDBusVirtualObject {
     if (message.member() == "Set") {
       if (which == kPlayer && args.value(1).toString() == QLatin1String("LoopStatus"))
         return setLoopStatus(message, connection, qdbus_cast<QDBusVariant>(args.value(2)).variant().toString());
+      if (which == kPlayer && args.value(1).toString() == QLatin1String("Volume")) {
+        if (auto refused = setPlayerVolume(qdbus_cast<QDBusVariant>(args.value(2)).variant()))
+          return connection.send(message.createErrorReply(refused->error, refused->message));
+        return connection.send(message.createReply());
+      }
       return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
                                                       QStringLiteral("the property is read only")));
     }
@@ -240,11 +248,14 @@ class MprisObject final : public QDBusVirtualObject {
 };
 
 Mpris::Mpris(DiscEntries entries) : entries_(std::move(entries)) {
+  // The stream's volume changes on libpulse's thread: the loop wakes and its wait looks.
+  rd::audio::streamvolume::setListener([] { rd::mainthread::wake(); });
   nextLook_.setSingleShot(true);
   QObject::connect(&nextLook_, &QTimer::timeout, [this] { look(); });
 }
 
 Mpris::~Mpris() {
+  rd::audio::streamvolume::setListener({});
   if (!object_) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   bus.unregisterObject(kPath);

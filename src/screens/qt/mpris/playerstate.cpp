@@ -6,6 +6,7 @@
 #include "platform/mci/nowplaying.h"
 #include "screens/qt/ansi.h"
 #include "screens/qt/mpris/controls.h"
+#include "screens/qt/mpris/volume.h"
 
 namespace rd::qt {
 namespace {
@@ -18,6 +19,7 @@ constexpr qlonglong microseconds(rd::mci::Frame frames) {
 
 PlayerState readPlayerState(const DiscEntries& entries) {
   PlayerState state;
+  state.volume = playerVolume();
   if (repeatShown()) state.loopStatus = singleShown() ? QStringLiteral("Track") : QStringLiteral("Playlist");
   rd::mci::NowPlaying now = rd::mci::nowPlaying(trackShown());
   if (!now.disc) {
