@@ -5,7 +5,8 @@
 # themselves as root; CI runs as root, and this is where they run for real. Not root: exit
 # 77 (skipped), as those tests ran already as this user. Each program is copied into a
 # fresh folder that nobody owns, which is its HOME and TMPDIR; a test that fails, or
-# skips, fails the run. No user is created.
+# skips, fails the run, except where its FILTER begins with "?": a test that needs what a
+# machine may refuse (a namespace of its own) and says why it skips. No user is created.
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the permission tests ran as this user already"
@@ -32,8 +33,9 @@ fi
 
 status=0
 while [ $# -gt 0 ]; do
-  program=$1 filter=$2
+  program=$1 filter=$2 may_skip=
   shift 2
+  [ "${filter#\?}" != "$filter" ] && { filter=${filter#\?}; may_skip=1; }
   name=$(basename "$program")
   work="$home/$name"
   mkdir -p "$work/tmp"
@@ -47,7 +49,9 @@ while [ $# -gt 0 ]; do
   code=$?
   set -e
   ran=$(grep -Eo '^\[  PASSED  \] [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
-  if [ $code -ne 0 ] || grep -q '^\[  SKIPPED \]' "$log" || [ "$ran" -eq 0 ]; then
+  if [ $code -eq 0 ] && [ -n "$may_skip" ] && grep -q '^\[  SKIPPED \] [0-9]' "$log"; then
+    echo "as nobody: $name ($filter) skipped: $(grep -m1 -A1 ': Skipped$' "$log" | tail -1)"
+  elif [ $code -ne 0 ] || grep -q '^\[  SKIPPED \]' "$log" || [ "$ran" -eq 0 ]; then
     cat "$log"
     echo "as nobody: $name ($filter) failed, skipped or ran nothing"
     status=1

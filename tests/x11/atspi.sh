@@ -8,12 +8,7 @@ source "$(dirname "$0")/xsession.sh"
 need Xvfb dbus-run-session python3
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || { echo "skipped: no AT-SPI bus launcher"; exit 77; }
-# Debian's python3-pyatspi is for the system's python, which may not be the first on PATH.
-py=
-for p in /usr/bin/python3 python3; do
-  command -v "$p" >/dev/null && "$p" -c 'import pyatspi' 2>/dev/null && { py=$p; break; }
-done
-[ -n "$py" ] || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
+need_python python3-pyatspi "pyatspi"
 
 start_xvfb
 player_env demo null

@@ -7,12 +7,7 @@ set -u
 rondisk=$1
 source "$(dirname "$0")/xsession.sh"
 need Xvfb xdotool dbus-run-session
-# Debian's python3-dbus is for the system's python, which may not be the first on PATH.
-py=
-for p in /usr/bin/python3 python3; do
-  command -v "$p" >/dev/null && "$p" -c 'import dbus, gi' 2>/dev/null && { py=$p; break; }
-done
-[ -n "$py" ] || { echo "skipped: python3-dbus is not installed"; exit 77; }
+need_python python3-dbus "dbus, gi"
 
 start_xvfb
 player_env demo null

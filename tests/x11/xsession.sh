@@ -10,6 +10,16 @@ need() {
   done
 }
 
+# need_python PACKAGE IMPORT: sets $py to a python3 that has IMPORT (Debian's python3-*
+# packages are for the system's python, which may not be the first on PATH), else exit 77.
+need_python() {
+  py=
+  for p in /usr/bin/python3 python3; do
+    command -v "$p" >/dev/null && "$p" -c "import $2" 2>/dev/null && { py=$p; return; }
+  done
+  echo "skipped: $1 is not installed"; exit 77
+}
+
 dir=$(mktemp -d)
 started=()  # the helpers the test started (the X server, the window manager, a sound server), ended last first
 # At the exit: the player, what the test's own cleanup_own ends (where it has one), the

@@ -20,23 +20,9 @@ class ProfileCache : public WindowsDirTest {
  public:
   using WindowsDirTest::path;
   using WindowsDirTest::put;
-  std::string read(const char* section, const char* key) {
-    char buffer[64];
-    GetPrivateProfileStringA(section, key, "(none)", buffer, sizeof buffer, "cdplayer.ini");
-    return buffer;
-  }
-  // Writes the bytes into the file as it stands (same inode), as an editor saving in place.
-  void overwrite(const std::string& bytes) {
-    int fd = ::open(path("cdplayer.ini").c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-  }
-  // Sets the modification time back to `when`, as a copy that keeps times does.
-  void setModified(const timespec& when) {
-    timespec times[2] = {{0, UTIME_OMIT}, when};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path("cdplayer.ini").c_str(), times, 0), 0);
-  }
+  using WindowsDirTest::read;
+  using WindowsDirTest::overwrite;
+  using WindowsDirTest::setModified;
   timespec modified() {
     struct stat st {};
     ::stat(path("cdplayer.ini").c_str(), &st);

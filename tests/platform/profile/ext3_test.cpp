@@ -44,21 +44,6 @@ class ProfileOnExt3 : public WindowsDirTest {
     if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
     WindowsDirTest::TearDown();
   }
-  std::string read(const char* key) {
-    char buffer[64];
-    GetPrivateProfileStringA("d", key, "(none)", buffer, sizeof buffer, "cdplayer.ini");
-    return buffer;
-  }
-  void overwrite(const std::string& bytes) {
-    int fd = ::open(path("cdplayer.ini").c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-  }
-  void setModified(const timespec& when) {
-    timespec times[2] = {{0, UTIME_OMIT}, when};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path("cdplayer.ini").c_str(), times, 0), 0);
-  }
   time_t changedSecond() {
     struct stat st {};
     ::stat(path("cdplayer.ini").c_str(), &st);
@@ -79,11 +64,11 @@ TEST_F(ProfileOnExt3, EditWithinTheSecondIsSeenAndKept) {
     put("cdplayer.ini", "[d]\r\ntitle=Blue Train\r\n");
     setModified(hourAgo);
     time_t first = changedSecond();
-    ASSERT_EQ(read("title"), "Blue Train");
+    ASSERT_EQ(read("d", "title"), "Blue Train");
     overwrite("[d]\r\ntitle=Red Trains\r\n");
     setModified(hourAgo);
     withinOneSecond = changedSecond() == first;
-    EXPECT_EQ(read("title"), "Red Trains");
+    EXPECT_EQ(read("d", "title"), "Red Trains");
     ASSERT_TRUE(WritePrivateProfileStringA("d", "artist", "John Coltrane", "cdplayer.ini"));
     EXPECT_EQ(contents("cdplayer.ini"), "[d]\r\ntitle=Red Trains\r\nartist=John Coltrane\r\n");
   }

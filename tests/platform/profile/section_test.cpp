@@ -18,18 +18,6 @@ constexpr std::size_t kPiece = 64 * 1024;  // what the file is read in
 
 class ProfileSection : public WindowsDirTest {
  protected:
-  static std::string read(const char* section, const char* key, const char* file = "cdplayer.ini") {
-    char buffer[64];
-    GetPrivateProfileStringA(section, key, "(none)", buffer, sizeof buffer, file);
-    return buffer;
-  }
-  // Rewrites the file in place, as an editor does that saves over it.
-  void overwrite(const std::string& bytes) {
-    int fd = ::open(path("cdplayer.ini").c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-  }
   // Discs as the player leaves them, `count` of them.
   static std::string catalogue(int count) {
     std::string text;

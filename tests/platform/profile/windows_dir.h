@@ -1,8 +1,11 @@
 // A fresh Windows directory per test, so that every case starts from its own files.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +54,26 @@ class WindowsDirTest : public ::testing::Test {
   void put(const std::string& name, const std::string& bytes) const {
     std::ofstream out(path(name), std::ios::binary);
     out << bytes;
+  }
+
+  static std::string read(const char* section, const char* key, const char* file = "cdplayer.ini") {
+    char buffer[64];
+    GetPrivateProfileStringA(section, key, "(none)", buffer, sizeof buffer, file);
+    return buffer;
+  }
+
+  // Writes the bytes into cdplayer.ini as it stands (same inode), as an editor saving in place.
+  void overwrite(const std::string& bytes) const {
+    int fd = ::open(path("cdplayer.ini").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  }
+
+  // Sets cdplayer.ini's modification time back to `when`, as a copy that keeps times does.
+  void setModified(const timespec& when) const {
+    timespec times[2] = {{0, UTIME_OMIT}, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("cdplayer.ini").c_str(), times, 0), 0);
   }
 
   // The writes made so far put on the disk, as at the program's next read or idle moment.

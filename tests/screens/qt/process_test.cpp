@@ -60,6 +60,14 @@ class ProgramProcess : public ::testing::Test {
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = RD_RONDISK_PATH;
+    if (uid != ~uid_t{0}) {
+      // A copy in the test's folder: the build may lie where the other user cannot reach
+      // (a checkout in /root).
+      std::string copy = dir_ + "/rondisk";
+      std::error_code ec;
+      if (!std::filesystem::exists(copy) && !std::filesystem::copy_file(program, copy, ec)) return -1;
+      program = copy;
+    }
     char* argv[] = {program.data(), nullptr};
     if (uid != ~uid_t{0}) {
       pid_t pid = fork();
