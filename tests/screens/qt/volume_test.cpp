@@ -1,13 +1,27 @@
 // The media controls' Volume over a stand-in for the sound server's stream: it reads the
 // stream's volume, 1.0 without one; a set reaches the stream clamped, and is refused
 // without a stream or for what is not a number; a change calls the listener that wakes
-// the loop, once per change.
+// the loop, once per change; and the same over a private session bus.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/audio/streamvolume.h"
+#include "platform/winapi.h"
+#include "screens/qt/mpris/mpris.h"
 #include "screens/qt/mpris/playerstate.h"
 #include "screens/qt/mpris/volume.h"
 
@@ -78,6 +92,90 @@ TEST_F(Volume, SetsTheStreamClampedAndRefusesWithoutOne) {
     EXPECT_EQ(rd::qt::setPlayerVolume(wrong)->error.toStdString(), "org.freedesktop.DBus.Error.InvalidArgs")
         << wrong.toString().toStdString();
   EXPECT_EQ(stream_.asked.size(), before);
+}
+
+// A session bus of the test's own; empty address where dbus-daemon does not start.
+class PrivateBus {
+ public:
+  PrivateBus() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"), const_cast<char*>("--nofork"),
+                    const_cast<char*>("--print-address=1"), nullptr};
+    if (posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char c;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+    close(fds[0]);
+  }
+  ~PrivateBus() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::string address;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The same over the bus: Get reads the stream's volume, Set reaches it, and a change the
+// stream reports is announced with PropertiesChanged.
+TEST_F(Volume, TheBusReadsSetsAndHearsTheStreamsVolume) {
+  PrivateBus bus;
+  if (bus.address.empty()) GTEST_SKIP() << "no dbus-daemon";
+  // Before the first use of the session bus in this process.
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+  HANDLE first = CreateMutexA(nullptr, FALSE, "RondiskVolumeTest");
+  ASSERT_NE(first, nullptr);
+  sv::attach(&stream_);
+  sv::report(0.25);
+  {
+    rd::qt::Mpris mpris({});
+    mpris.update();
+    QDBusConnection peer = QDBusConnection::connectToBus(QString::fromStdString(bus.address), "peer");
+    ASSERT_TRUE(peer.isConnected());
+    const QString service = "org.mpris.MediaPlayer2.rondisk", path = "/org/mpris/MediaPlayer2";
+    const QString properties = "org.freedesktop.DBus.Properties", player = "org.mpris.MediaPlayer2.Player";
+    // Without a slot of our own: the signal starts a timer that never fires.
+    QTimer heard;
+    heard.setInterval(1000000);
+    ASSERT_TRUE(peer.connect(service, path, properties, "PropertiesChanged", &heard, SLOT(start())));
+    auto call = [&](const QString& member, const QList<QVariant>& args) {
+      QDBusMessage m = QDBusMessage::createMethodCall(service, path, properties, member);
+      m.setArguments(args);
+      QDBusPendingCall pending = peer.asyncCall(m);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 10000));
+      return pending.reply();
+    };
+    auto volume = [&] {
+      QDBusMessage reply = call("Get", {player, "Volume"});
+      return qdbus_cast<QDBusVariant>(reply.arguments().value(0)).variant().toDouble();
+    };
+    EXPECT_EQ(volume(), 0.25);
+
+    QDBusMessage set = call("Set", {player, "Volume", QVariant::fromValue(QDBusVariant(0.75))});
+    EXPECT_EQ(set.type(), QDBusMessage::ReplyMessage) << set.errorMessage().toStdString();
+    ASSERT_FALSE(stream_.asked.empty());
+    EXPECT_EQ(stream_.asked.back(), 0.75);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      mpris.update();
+      return heard.isActive();
+    }, 10000)) << "no PropertiesChanged";
+    EXPECT_EQ(volume(), 0.75);
+
+    sv::report(std::nullopt);  // the stream closed
+    EXPECT_EQ(volume(), 1.0);
+    set = call("Set", {player, "Volume", QVariant::fromValue(QDBusVariant(0.5))});
+    EXPECT_EQ(set.errorName().toStdString(), "org.freedesktop.DBus.Error.NotSupported");
+    QDBusConnection::disconnectFromBus("peer");
+  }
+  CloseHandle(first);
 }
 
 }  // namespace
