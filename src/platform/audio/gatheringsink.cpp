@@ -24,7 +24,12 @@ std::int64_t GatheringSink::queuedFrames() {
 }
 
 void GatheringSink::rest(int millis, const std::atomic<bool>& cancel) {
-  keepFailure(cancel);
+  // Handing over may wait for room, and the caller's `millis` was reckoned before that: it
+  // looks at the stream again rather than rest too long.
+  if (!held_.empty()) {
+    keepFailure(cancel);
+    return;
+  }
   inner_->rest(millis, cancel);
 }
 

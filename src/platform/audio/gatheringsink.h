@@ -2,8 +2,8 @@
 // plenty to sound. A sound server costs a wake-up on both sides for every write: libpulse
 // hands each over in a memory block of its own, wakes its thread to send it, and the server
 // answers each block once it has played it. Five chunks in one write cost a fifth of that.
-// What is held back counts as queued; a write while the sink runs low, a rest and a drain
-// hand it over first, and a discard drops it. Threads as for any sink.
+// What is held back counts as queued; a write while the sink runs low, a rest (in place of
+// resting) and a drain hand it over first, and a discard drops it. Threads as for any sink.
 #pragma once
 
 #include <memory>

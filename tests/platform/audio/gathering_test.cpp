@@ -120,7 +120,9 @@ TEST_F(GatheringTest, RestAndDrainHandOverFirstAndADiscardDrops) {
     const char* what;
     std::vector<std::string> calls;
   };
-  const Case cases[] = {{"rest", {held, "rest"}}, {"drain", {held, "drain"}}, {"discard", {"discard"}}};
+  // A rest that hands over returns at once: it may have waited for room, and the caller
+  // reckoned its rest before that.
+  const Case cases[] = {{"rest", {held}}, {"drain", {held, "drain"}}, {"discard", {"discard"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     record = {};
@@ -133,6 +135,10 @@ TEST_F(GatheringTest, RestAndDrainHandOverFirstAndADiscardDrops) {
     if (what == "discard") sink.discard();
     EXPECT_EQ(record.calls, c.calls);
     EXPECT_EQ(sink.queuedFrames(), kPlenty) << "nothing held any more";
+    if (what == "rest") {
+      sink.rest(10, cancel);
+      EXPECT_EQ(record.calls.back(), "rest") << "with nothing held, a rest rests";
+    }
     // A discarded chunk never comes back with a later play's.
     sink.drain(cancel);
     EXPECT_EQ(record.bytes.size(), what == "discard" ? 0 : 2 * kChunk);
