@@ -2,7 +2,7 @@
 """Rondisk's sound stream and start beside their floors, in one run on one image.
 
     bench/stream.py [--build DIR] [--runs N] [--seconds S] [--server pulseaudio|pipewire] [--json FILE]
-                    [--cost-runs N] [--baseline DIR] [--cost-only]
+                    [--cost-runs N] [--baseline DIR] [--cost-only] [--alone]
 
 For each route to the sound server, ALSA's pulse device (`alsa:pulse`, peer `aplay -D pulse`)
 and the server's own protocol (`pulse`, peer `paplay`): the CPU seconds per minute of the
@@ -92,10 +92,17 @@ def cpu_of(pids):
 def steady_cost(session, start, seconds, server):
     """CPU per minute of the player and of the server, and wake-ups per second by thread,
     over `seconds` of playback. Without the capture and with the session's stream of zeros
-    stopped meanwhile: both keep the server busy at a few milliseconds' latency."""
+    stopped meanwhile: both keep the server busy at a few milliseconds' latency. Stopped, the
+    stream still asks for its latency, and the server's sink wakes for it; with --alone it is
+    closed instead, so that the sink runs at the player's own pace."""
     zeros = [p for p in session.procs if p.args[0] == "pacat" and p.poll() is None]
     for p in zeros:
-        p.send_signal(signal.SIGSTOP)
+        if compare_args.alone:
+            p.terminate()
+            p.wait()
+            session.procs.remove(p)
+        else:
+            p.send_signal(signal.SIGSTOP)
     proc = start()
     time.sleep(2.0)  # past the start's own costs
     procs = server_procs(session, server)
@@ -112,7 +119,10 @@ def steady_cost(session, start, seconds, server):
         proc.kill()
         proc.wait()
     for p in zeros:
-        p.send_signal(signal.SIGCONT)
+        if compare_args.alone:
+            session.start(p.args)
+        else:
+            p.send_signal(signal.SIGCONT)
     time.sleep(0.5)
     server_threads = {}
     for p, before, after in zip(procs, st0, st1):
@@ -241,6 +251,8 @@ def main():
     ap.add_argument("--cost-runs", type=int, default=3, help="steady cost runs per player (medians)")
     ap.add_argument("--baseline", help="another build folder whose rondisk is measured in the same runs")
     ap.add_argument("--cost-only", action="store_true", help="only the steady cost rows")
+    ap.add_argument("--alone", action="store_true",
+                    help="the session's stream of zeros closed, not stopped, during the cost rows")
     ap.add_argument("--json", default="bench-stream.json")
     args = ap.parse_args()
     global compare_args
@@ -296,7 +308,8 @@ def main():
 
 def report(args, result):
     fmt = compare.fmt
-    print("sound server: %s; CPU medians of %d runs of %d s" % (args.server, args.cost_runs, args.seconds))
+    print("sound server: %s%s; CPU medians of %d runs of %d s" % (
+        args.server, ", alone with the player" if args.alone else "", args.cost_runs, args.seconds))
     print("%-11s %-9s %10s %10s %8s %8s %10s" % ("route", "who", "CPU s/min", "server", "÷ peer", "server ÷", "1st smpl"))
     for audio, row in result["routes"].items():
         p = row["peer"]
