@@ -14,13 +14,21 @@ bool GatheringSink::write(const std::uint8_t* data, std::size_t size, const std:
   if (held_.size() + size > kGatherBytes && !handOver(cancel, error)) return false;
   if (held_.size() + size <= kGatherBytes && inner_->queuedFrames() >= kPlentyFrames) {
     held_.insert(held_.end(), data, data + size);
+    heldCancel_ = &cancel;
     return true;
   }
   return handOver(cancel, error) && inner_->write(data, size, cancel, error);
 }
 
 std::int64_t GatheringSink::queuedFrames() {
-  return inner_->queuedFrames() + static_cast<std::int64_t>(held_.size() / kBytesPerFrame);
+  std::int64_t queued = inner_->queuedFrames();
+  // A writer that looks but does not write (it reads on, or waits for the end) would leave
+  // the sink to run dry: what is held goes once it runs low.
+  if (!held_.empty() && queued < kPlentyFrames) {
+    keepFailure(*heldCancel_);
+    queued = inner_->queuedFrames();
+  }
+  return queued + static_cast<std::int64_t>(held_.size() / kBytesPerFrame);
 }
 
 void GatheringSink::rest(int millis, const std::atomic<bool>& cancel) {

@@ -2,8 +2,9 @@
 // plenty to sound. A sound server costs a wake-up on both sides for every write: libpulse
 // hands each over in a memory block of its own, wakes its thread to send it, and the server
 // answers each block once it has played it. Five chunks in one write cost a fifth of that.
-// What is held back counts as queued; a write while the sink runs low, a rest (in place of
-// resting) and a drain hand it over first, and a discard drops it. Threads as for any sink.
+// What is held back counts as queued; a write or a look at the queue while the sink runs
+// low, a rest (in place of resting) and a drain hand it over first, and a discard drops it.
+// Threads as for any sink.
 #pragma once
 
 #include <memory>
@@ -38,11 +39,15 @@ class GatheringSink final : public Sink {
  private:
   // Writes what is held; false, with `error`, when the wrapped sink fails.
   bool handOver(const std::atomic<bool>& cancel, std::string& error);
-  // A failure found where it cannot be reported (a rest, a drain): the next write says it.
+  // A failure found where it cannot be reported (a rest, a drain, a look at the queue): the
+  // next write says it.
   void keepFailure(const std::atomic<bool>& cancel);
 
   std::unique_ptr<Sink> inner_;
   std::vector<std::uint8_t> held_;
+  // The cancel of the play that wrote what is held. Nothing is held once a play has ended:
+  // it has waited until the sink runs low, or a stop has discarded.
+  const std::atomic<bool>* heldCancel_ = nullptr;
   std::string failure_;
 };
 

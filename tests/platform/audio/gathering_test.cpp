@@ -1,7 +1,7 @@
 // The sink that gathers writes: while the sink behind it holds plenty, a play's chunks reach
-// it as one large write, every byte once and in order; while it runs low, and before a rest
-// or a drain, nothing waits; a discard drops what was held; a failure found while handing
-// over at a rest is the next write's.
+// it as one large write, every byte once and in order; while it runs low (at a write or a
+// look at the queue), and before a rest or a drain, nothing waits; a discard drops what was
+// held; a failure found while handing over at a rest is the next write's.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -112,6 +112,18 @@ TEST_F(GatheringTest, NothingWaitsWhileTheSinkRunsLow) {
     sent.insert(sent.end(), chunk.begin(), chunk.end());
   }
   EXPECT_EQ(record.bytes, sent);
+}
+
+TEST_F(GatheringTest, ALookAtTheQueueHandsOverOnceTheSinkRunsLow) {
+  // The writer reads on past its end, or waits for it, without writing.
+  record.queued = kPlenty;
+  ASSERT_TRUE(write(bytes(kChunk, 1)));
+  EXPECT_EQ(sink.queuedFrames(), kPlenty + static_cast<std::int64_t>(kChunk / kBytesPerFrame));
+  EXPECT_TRUE(record.calls.empty());
+  record.queued = kPlenty - 1;
+  EXPECT_EQ(sink.queuedFrames(), kPlenty - 1);
+  EXPECT_EQ(record.calls, std::vector<std::string>{"write " + std::to_string(kChunk)});
+  EXPECT_EQ(record.bytes, bytes(kChunk, 1));
 }
 
 TEST_F(GatheringTest, RestAndDrainHandOverFirstAndADiscardDrops) {
