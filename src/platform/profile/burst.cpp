@@ -46,6 +46,13 @@ void flushLocked() {
   flush();
 }
 
+// The reads right after a flush (the reload after CD Info) take what it wrote on its
+// proof; once the thread looks for work again, the file is read afresh.
+void expireLocked() {
+  std::lock_guard lock(callMutex());
+  cache::expireWritten();
+}
+
 void schedule() {
   static const bool atExit = std::atexit(flushLocked) == 0;
   (void)atExit;
@@ -195,8 +202,13 @@ int flush() {
       source = -1;
       if (attempt == 3) error = EAGAIN;
     }
-    if (!error) error = store::replaceFile(pendingFile, [&](int out) { return writeSpliced(source, parts, out); });
-    if (!error && !reread) cache::written(pendingFile);
+    struct stat placed {};
+    if (!error)
+      error = store::replaceFile(pendingFile, [&](int out) { return writeSpliced(source, parts, out); }, &placed);
+    if (!error && !reread) {
+      cache::written(pendingFile, placed);
+      mainthread::post(expireLocked);
+    }
     if (reread) cache::forget();
   } catch (const std::bad_alloc&) {
     error = ENOMEM;

@@ -67,7 +67,7 @@ int checkWritable(const fs::path& target, struct stat& old) {
   return 0;
 }
 
-int writeTemp(int fd, const Producer& produce, const struct stat* old) {
+int writeTemp(int fd, const Producer& produce, const struct stat* old, struct stat* placed) {
   if (old) {
     if (::fchmod(fd, old->st_mode & 07777) != 0) return errno;
     // Root keeps a user's file the user's.
@@ -77,6 +77,7 @@ int writeTemp(int fd, const Producer& produce, const struct stat* old) {
   }
   if (int e = produce(fd)) return e;
   if (::fsync(fd) != 0) return errno;
+  if (placed && ::fstat(fd, placed) != 0) return errno;
   return 0;
 }
 
@@ -170,7 +171,7 @@ int replaceFile(const fs::path& file, std::string_view contents) {
   return replaceFile(file, [contents](int fd) { return writeAll(fd, contents); });
 }
 
-int replaceFile(const fs::path& file, const Producer& produce) {
+int replaceFile(const fs::path& file, const Producer& produce, struct stat* placed) {
   fs::path target = followLinks(file);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -193,7 +194,7 @@ int replaceFile(const fs::path& file, const Producer& produce) {
   int fd = made.fd;
 
   Fd handle(fd);  // `made` keeps the file locked until after the rename
-  int error = writeTemp(fd, produce, exists ? &old : nullptr);
+  int error = writeTemp(fd, produce, exists ? &old : nullptr, placed);
   if (int closeError = handle.close(); !error) error = closeError;
   if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error) {
