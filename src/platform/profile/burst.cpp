@@ -53,8 +53,16 @@ void expireLocked() {
   cache::expireWritten();
 }
 
+bool exiting = false;  // the flush at exit posts nothing: no loop looks for work again
+
+void flushAtExit() {
+  std::lock_guard lock(callMutex());
+  exiting = true;
+  flush();
+}
+
 void schedule() {
-  static const bool atExit = std::atexit(flushLocked) == 0;
+  static const bool atExit = std::atexit(flushAtExit) == 0;
   (void)atExit;
   mainthread::post(flushLocked);
 }
@@ -207,7 +215,7 @@ int flush() {
       error = store::replaceFile(pendingFile, [&](int out) { return writeSpliced(source, parts, out); }, &placed);
     if (!error && !reread) {
       cache::written(pendingFile, placed);
-      mainthread::post(expireLocked);
+      if (!exiting) mainthread::post(expireLocked);
     }
     if (reread) cache::forget();
   } catch (const std::bad_alloc&) {

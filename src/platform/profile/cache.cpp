@@ -29,6 +29,7 @@ constexpr std::uint64_t kNextHeader = 256;
 // after a line break, and followed by a header or the file's end.
 bool proven(const Entry& kept) {
   const Located& at = kept.located;
+  if (at.offset + at.length > at.size) return false;
   int fd = files::openRegular(kept.file);
   if (fd < 0) return false;
   struct stat st {};
