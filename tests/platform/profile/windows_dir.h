@@ -43,9 +43,7 @@ class WindowsDirTest : public ::testing::Test {
   }
 
   void useWindowsDir(const std::filesystem::path& dir) {
-    rd::Environment e = rd::environment();
-    e.windowsDir = dir.string();
-    rd::setEnvironment(e);
+    rd::setVariable(&rd::Environment::windowsDir, dir.string());
     rd::paths::reset();
   }
 
