@@ -12,11 +12,12 @@
 // taken at each call: the same stamp, the file the replace put in place (device, inode:
 // another program's replace renames a new one in), and the section's bytes read back where
 // we wrote them, with the line break before them and the header after them. It misses only
-// an in-place rewrite of the same size, within that tick, of bytes outside the section
-// that changes where it is found (a header of its name put before it); such bytes are the
-// other program's and a later write copies them as they are. The proof holds until the
-// thread's next look for work (written()'s caller ends it with expireWritten()); the call
-// after that reads the file afresh, which sees such a rewrite too.
+// an in-place rewrite that leaves the stamp as it was (of the same size, within that tick)
+// and changes bytes outside the section that tell where it is found (a header of its name
+// put before it) or how lines we add break (the file's first line break); such bytes are
+// the other program's, and a later write copies them as they are. The proof holds until
+// the thread's next look for work (written()'s caller ends it with expireWritten()); the
+// call after that reads the file afresh, which sees such a rewrite too.
 #pragma once
 
 #include <sys/stat.h>
