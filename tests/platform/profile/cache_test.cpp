@@ -8,10 +8,9 @@
 
 #include <functional>
 
-#include "platform/base/mainthread.h"
-
 #include "platform/api/kernel.h"
 #include "platform/base/filestamp.h"
+#include "platform/base/mainthread.h"
 #include "windows_dir.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +24,7 @@ class ProfileCache : public WindowsDirTest {
   using WindowsDirTest::read;
   using WindowsDirTest::overwrite;
   using WindowsDirTest::setModified;
-  // The file as it is on the disk now, without putting a burst there or forgetting what was kept.
-  std::string onDisk() const {
-    std::ifstream in(path("cdplayer.ini"), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  using WindowsDirTest::onDisk;
   timespec modified() {
     struct stat st {};
     ::stat(path("cdplayer.ini").c_str(), &st);
