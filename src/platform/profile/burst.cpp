@@ -47,7 +47,7 @@ void flushLocked() {
 }
 
 // The reads right after a flush (the reload after CD Info) take what it wrote on its
-// proof; once the thread looks for work again, the file is read afresh.
+// proof; once the thread looks for work again, the section is read afresh.
 void expireLocked() {
   std::lock_guard lock(callMutex());
   cache::expireWritten();

@@ -123,7 +123,14 @@ void written(const fs::path& file, const struct stat& placed) {
 }
 
 void expireWritten() {
-  if (last && last->ours) last.reset();
+  if (!last || !last->ours) return;
+  fs::path file = std::move(last->file);
+  std::string section = std::move(last->located.section);
+  last.reset();
+  // Read now, while the thread has nothing else to do, rather than in the next OK's first
+  // write; our replace's tick is long past by then at any size that makes the read slow.
+  Located* ignored = nullptr;
+  current(file, section, ignored);
 }
 
 void forget() { last.reset(); }

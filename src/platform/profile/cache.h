@@ -16,8 +16,8 @@
 // and changes bytes outside the section that tell where it is found (a header of its name
 // put before it) or how lines we add break (the file's first line break); such bytes are
 // the other program's, and a later write copies them as they are. The proof holds until
-// the thread's next look for work (written()'s caller ends it with expireWritten()); the
-// call after that reads the file afresh, which sees such a rewrite too.
+// the thread's next look for work (written()'s caller ends it with expireWritten()), when
+// the section is read afresh, which sees such a rewrite too.
 #pragma once
 
 #include <sys/stat.h>
@@ -53,7 +53,7 @@ int current(const std::filesystem::path& file, std::string_view section, Located
 // After `file` was written with the section current() gave in its place; `placed` is the
 // file the replace put there (its device and inode count).
 void written(const std::filesystem::path& file, const struct stat& placed);
-// What written() kept is taken on its proof no longer: the next call reads the file.
+// What written() kept is taken on its proof no longer: the section is read afresh now.
 void expireWritten();
 // What was kept no longer stands for the file (a write of it failed): the next call reads.
 void forget();
