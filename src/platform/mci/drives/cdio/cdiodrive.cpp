@@ -192,11 +192,10 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
   if (from < toc->firstFrame() || from >= to || to > toc->leadOut) return MCIERR_OUTOFRANGE;
   stop();
   // The stream goes on where the last play handed over: its samples are not dropped. What
-  // it read past its end goes first when this play continues from there while it sounds.
+  // it read past its end, while it still sounds, goes first if this play starts there.
   std::optional<cdio::ReadAhead> ahead;
   if (tail_) ahead = tail_->takeAhead();
   endTail();
-  if (ahead && ahead->from != from) ahead.reset();
   if (MCIERROR e = ensureSink()) return e;
   quiet(true);  // before cdparanoia's first look at the disc too
   if (!reader_) {

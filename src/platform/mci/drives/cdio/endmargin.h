@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <optional>
 
 #include "platform/audio/pcm.h"
 #include "platform/base/clock.h"
@@ -27,16 +26,17 @@ class EndMargin {
 
   // Sample frames still to be heard at which the end is reported.
   std::int64_t frames() const;
-  // The play reports its end with `left` frames still to be heard.
-  void reported(std::int64_t left);
-  // The play that continues the stream writes its first samples with `left` frames of the
-  // one before still to be heard. Without a report before it, nothing is learned.
+  // A play reports its end.
+  void reported();
+  // The play after it writes its first samples with `left` frames of the one before still
+  // to be heard: what they fall short of the margin is what the hand-over took, the
+  // reporting thread's late wake included. Without a report before it, nothing is learned.
   void handedOver(std::int64_t left);
 
  private:
   mutable std::mutex mutex_;
   std::int64_t frames_ = framesOf(kFloorMillis);
-  std::optional<std::int64_t> reported_;
+  bool reported_ = false;
 };
 
 }  // namespace rd::mci::cdio

@@ -71,7 +71,7 @@ bool Playback::waitForEnd() {
     if (cancel_) return false;
     std::int64_t queued = sink_.queuedFrames();
     if (queued <= endFrames) {
-      margin_.reported(queued);
+      margin_.reported();
       return true;
     }
     noteHeard(to_ - from_);
@@ -134,24 +134,29 @@ void Playback::run() {
   const bool swap = reader_.byteOrder() != sink_.byteOrder();
   const Frame chunk = paced ? kPacedChunkSectors : kChunkSectors;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunk) * audio::kBytesPerSector);
+  // After a reported end, what is left to hear at the first write tells the margin how long
+  // the hand-over took.
+  bool handOver = taken_ && !paced;
+  auto put = [&](const std::uint8_t* data, std::size_t bytes, std::string& why) {
+    if (handOver) margin_.handedOver(sink_.queuedFrames());
+    handOver = false;
+    return sink_.write(data, bytes, cancel_, why);
+  };
   Frame at = from_;
-  if (taken_ && !paced) {
-    // What the play before read ahead goes at once; what it left to hear tells how long
-    // the hand-over took.
+  if (handOver && taken_->from == from_ && taken_->sectors() > 0) {
+    // What the play before read past its end goes at once.
     Frame count = std::min(taken_->sectors(), to_ - from_);
-    margin_.handedOver(sink_.queuedFrames());
     std::string why;
-    if (count > 0 && !sink_.write(taken_->bytes.data(), static_cast<std::size_t>(count) * audio::kBytesPerSector,
-                                  cancel_, why)) {
+    if (!put(taken_->bytes.data(), static_cast<std::size_t>(count) * audio::kBytesPerSector, why)) {
       if (!cancel_) end(Outcome{PlayEnd::Failed, why, true});
       return;
     }
     if (cancel_) return;
-    taken_.reset();
     at += count;
     written_ = at - from_;
     noteHeard(at - from_);
   }
+  taken_.reset();
   while (at < to_) {
     Frame count = std::min(chunk, to_ - at);
     std::size_t bytes = static_cast<std::size_t>(count) * audio::kBytesPerSector;
@@ -166,7 +171,7 @@ void Playback::run() {
       if (!pacer_.waitUntil(timeOf(at))) return;
       heard_ = at - from_;
     }
-    if (!sink_.write(buffer.data(), bytes, cancel_, why)) {
+    if (!put(buffer.data(), bytes, why)) {
       if (!cancel_) end(Outcome{PlayEnd::Failed, why, true});
       return;
     }

@@ -43,9 +43,9 @@ class Playback {
   using Done = std::function<void(PlayEnd)>;
 
   // Sectors of data tracks and outside the disc play as silence. Starts at once; the clock
-  // is the platform's (rd::clock()) as it is now. `ahead`, from the play whose end was
-  // reported just before, when this one starts where that one ended: its samples go first,
-  // and the time the hand-over took tells `margin`.
+  // is the platform's (rd::clock()) as it is now. `ahead` comes from the play whose end was
+  // reported just before, its last samples still sounding: when this one starts where that
+  // one ended, its samples go first; either way the time the hand-over took tells `margin`.
   Playback(SectorReader& reader, audio::Sink& sink, TableOfContents toc, Frame from, Frame to, EndMargin& margin,
            std::optional<ReadAhead> ahead, Done done);
   ~Playback();

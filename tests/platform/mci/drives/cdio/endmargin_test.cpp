@@ -2,7 +2,7 @@
 // report's margin, up at once, down slowly, within its floor and its most.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
 
 #include "platform/mci/drives/cdio/endmargin.h"
 
@@ -16,28 +16,30 @@ TEST(EndMargin, FollowsWhatTheHandOversTook) {
   constexpr std::int64_t kMost = EndMargin::framesOf(EndMargin::kMostMillis);
   constexpr std::int64_t kGrown = kDrain + 2 * 1000;
   constexpr std::int64_t kEased = kGrown - (kGrown - kFloor) / 4;
+  auto dryAfter = [&](std::int64_t margin) { return std::min(kMost, kDrain + 2 * margin); };
   struct Step {
     const char* what;
-    std::optional<std::int64_t> reported;  // what was left at the end report, if one came
-    std::int64_t left;                     // what was left when the next play wrote
-    std::int64_t margin;                   // afterwards
+    bool reported;      // an end report came before the play
+    std::int64_t left;  // what was left to hear when the play wrote first
+    std::int64_t margin;  // afterwards
   };
   const Step steps[] = {
-      {"a play without a report before it teaches nothing", std::nullopt, 0, kFloor},
-      {"a quick hand-over keeps the floor", kFloor, kFloor - 10, kFloor},
-      {"one that nearly ran dry grows it to twice what it took", kFloor, kFloor - 1000, kGrown},
-      {"a quick one brings it a quarter of the way back", kGrown - 1, kGrown - 11, kEased},
-      {"run dry, it takes at least twice what there was", 2000, 0, kDrain + 2 * kEased},
-      {"again", 4000, 0, kDrain + 2 * (kDrain + 2 * kEased)},
-      {"and again, up to the most", 20000, 0, kMost},
-      {"never past it", 9000, 0, kMost},
-      {"the hand-over after it is learned only once", std::nullopt, 0, kMost},
+      {"a play without a report before it teaches nothing", false, 0, kFloor},
+      {"a quick hand-over keeps the floor", true, kFloor - 10, kFloor},
+      {"one that nearly ran dry grows it to twice what it took", true, kFloor - 1000, kGrown},
+      {"a quick one brings it a quarter of the way back", true, kGrown - 10, kEased},
+      {"run dry, it at least doubles", true, 0, dryAfter(kEased)},
+      {"again", true, 0, dryAfter(dryAfter(kEased))},
+      {"and again", true, 0, dryAfter(dryAfter(dryAfter(kEased)))},
+      {"up to the most", true, 0, kMost},
+      {"never past it", true, 0, kMost},
+      {"a report is learned from once", false, 0, kMost},
   };
   EndMargin margin;
   EXPECT_EQ(margin.frames(), kFloor);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    if (step.reported) margin.reported(*step.reported);
+    if (step.reported) margin.reported();
     margin.handedOver(step.left);
     EXPECT_EQ(margin.frames(), step.margin);
   }
