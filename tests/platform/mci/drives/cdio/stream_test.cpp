@@ -284,42 +284,49 @@ TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
   }
 }
 
-// Two plays of a chain, 484 to 500 and on from 500; when the second's first samples are
-// written only one frame of the first is left to hear. Its hand-over took the whole margin
-// but a frame: the second's end is reported with twice that still to be heard, on top of
-// the sink's last drain.
+// Two plays of a chain, 484 to 500 and then 40 sectors on from 500, or from elsewhere as
+// a programmed chain goes; when the second's first samples are written only one frame of
+// the first is left to hear. Its hand-over took the whole margin but a frame: the second's
+// end is reported with twice that still to be heard, on top of the sink's last drain.
 TEST_F(StreamTest, AHandOverThatNearlyRanDryReportsTheNextEndEarlier) {
   constexpr std::int64_t kFirst = 16 * kFramesPerSector, kBoth = 56 * kFramesPerSector;
   constexpr std::int64_t kGrown = EndMargin::framesOf(EndMargin::kDrainMillis) + 2 * (kFloor - 1);
-  record.heardFrames = 0;
-  auto drive = openStream();
-  ASSERT_TRUE(drive);
-  bool followed = false;
-  int rests = 0;
-  ASSERT_EQ(drive->play(484, 500, [&](PlayEnd how) {
-    EXPECT_EQ(how, PlayEnd::Reached);
-    drive->release();
-    {
-      std::lock_guard lock(mutex);
-      record.heardFrames = kFirst - 1;  // the next play comes late
-      rests = record.rests;
-    }
-    ASSERT_EQ(drive->play(500, 540, pump.recorder(drive)), 0u);
-    followed = true;
-  }), 0u);
-  waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFirst * 4 && r.rests > 0; });
-  hearUpTo(kFirst - kFloor);
-  ASSERT_TRUE(pump.until([&] { return followed; }));
-  waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kBoth * 4 && r.rests > rests; });
+  for (Frame from : {Frame{500}, Frame{5084}}) {
+    SCOPED_TRACE(from);
+    record = {};
+    record.heardFrames = 0;
+    pump.ends.clear();
+    auto drive = openStream();
+    ASSERT_TRUE(drive);
+    bool followed = false;
+    int rests = 0;
+    ASSERT_EQ(drive->play(484, 500, [&](PlayEnd how) {
+      EXPECT_EQ(how, PlayEnd::Reached);
+      drive->release();
+      {
+        std::lock_guard lock(mutex);
+        record.heardFrames = kFirst - 1;  // the next play comes late
+        rests = record.rests;
+      }
+      ASSERT_EQ(drive->play(from, from + 40, pump.recorder(drive)), 0u);
+      followed = true;
+    }), 0u);
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFirst * 4 && r.rests > 0; });
+    hearUpTo(kFirst - kFloor);
+    ASSERT_TRUE(pump.until([&] { return followed; }));
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kBoth * 4 && r.rests > rests; });
 
-  hearUpTo(kBoth - kGrown - 1);
-  pump.runPosted();
-  EXPECT_TRUE(pump.ends.empty()) << "more than the grown margin is still to be heard";
-  hearUpTo(kBoth - kGrown);
-  ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 1; }));
-  EXPECT_EQ(pump.ends.front(), PlayEnd::Reached);
-  EXPECT_TRUE(snapshot().bytes == image.bytes(484, 540));
-  runOut();
+    hearUpTo(kBoth - kGrown - 1);
+    pump.runPosted();
+    EXPECT_TRUE(pump.ends.empty()) << "more than the grown margin is still to be heard";
+    hearUpTo(kBoth - kGrown);
+    ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 1; }));
+    EXPECT_EQ(pump.ends.front(), PlayEnd::Reached);
+    std::vector<std::uint8_t> both = image.bytes(484, 500), second = image.bytes(from, from + 40);
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_TRUE(snapshot().bytes == both);
+    runOut();
+  }
 }
 
 // A play reads on past its end while its last samples sound. The play that continues from
