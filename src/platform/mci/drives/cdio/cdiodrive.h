@@ -81,8 +81,8 @@ class CdioDrive final : public CdDrive {
   void quiet(bool on) const;
   // Ends the tail's drain (joins its thread); the stream keeps what it holds.
   void endTail();
-  // What the last play read past its end is no longer the disc's (the door moved) or not
-  // what comes next (another play).
+  // What the last play read past its end is no longer the disc's: the door moved, or the
+  // drive holds another disc.
   void dropAhead() const;
 
   std::string path_;
