@@ -2,6 +2,7 @@
 """Rondisk's sound stream and start beside their floors, in one run on one image.
 
     bench/stream.py [--build DIR] [--runs N] [--seconds S] [--server pulseaudio|pipewire] [--json FILE]
+                    [--start-only]
 
 For each route to the sound server, ALSA's pulse device (`alsa:pulse`, peer `aplay -D pulse`)
 and the server's own protocol (`pulse`, peer `paplay`): the CPU seconds per minute of the
@@ -11,7 +12,8 @@ from exec to the first sample of an auto-played track (Rondisk, against aplay's 
 first sample), to the window mapped and its peak RSS (against rondisk-bench-qtpeer, a Qt
 program with a label and a button). Medians of N runs; ratios only within the run. Uses
 compare.py's session (Xvfb, a null sink captured sample by sample), on PipeWire with
-WirePlumber and its pulse server with --server pipewire. Not a test: it asserts nothing.
+WirePlumber and its pulse server with --server pipewire. With --start-only it measures only
+the start (first sample, window, RSS), not the stream's costs. Not a test: it asserts nothing.
 """
 
 import argparse
@@ -192,6 +194,7 @@ def main():
     ap.add_argument("--seconds", type=int, default=30)
     ap.add_argument("--server", default="pulseaudio", choices=["pulseaudio", "pipewire"])
     ap.add_argument("--json", default="bench-stream.json")
+    ap.add_argument("--start-only", action="store_true", help="only the first sample, the window and the RSS")
     args = ap.parse_args()
     global compare_args
     compare_args = args
@@ -214,15 +217,18 @@ def main():
         for audio, peer_argv in routes.items():
             say("route %s" % audio)
             player = Rondisk(session, image, args, audio=audio)
-            row = {"rondisk": steady_cost(session, lambda: player.start(1, 1), args.seconds, args.server),
-                   "peer": steady_cost(session, lambda: subprocess.Popen(peer_argv, env=env), args.seconds,
-                                       args.server)}
+            if args.start_only:
+                row = {"rondisk": None, "peer": None}
+            else:
+                row = {"rondisk": steady_cost(session, lambda: player.start(1, 1), args.seconds, args.server),
+                       "peer": steady_cost(session, lambda: subprocess.Popen(peer_argv, env=env), args.seconds,
+                                           args.server)}
             row["peer_name"] = peer_argv[0]
             row["rondisk_first_sample_ms"] = first_sample(session, lambda: player.start(2, 2), args.runs)
             peer_first = peer_argv[:-1] + [image.wavs[1]]
             row["peer_first_sample_ms"] = first_sample(session, lambda: subprocess.Popen(peer_first, env=env),
                                                        args.runs)
-            row["track_change_ms"] = track_changes(session, image, audio)
+            row["track_change_ms"] = [] if args.start_only else track_changes(session, image, audio)
             result["routes"][audio] = row
         say("window")
         home = env["HOME"]
@@ -240,7 +246,8 @@ def main():
     print("sound server: %s" % args.server)
     print("%-11s %-8s %10s %10s %10s %10s" % ("route", "who", "CPU s/min", "server", "1st smpl", ""))
     for audio, row in result["routes"].items():
-        r, p = row["rondisk"], row["peer"]
+        empty = {"player_cpu_s_per_min": None, "server_cpu_s_per_min": None, "wakeups_per_s": {}}
+        r, p = row["rondisk"] or empty, row["peer"] or empty
         print("%-11s %-8s %10s %10s %10s" % (audio, "Rondisk", fmt(r["player_cpu_s_per_min"], 3),
                                             fmt(r["server_cpu_s_per_min"], 3), fmt(row["rondisk_first_sample_ms"])))
         print("%-11s %-8s %10s %10s %10s" % ("", row["peer_name"], fmt(p["player_cpu_s_per_min"], 3),

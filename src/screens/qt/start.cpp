@@ -8,13 +8,10 @@
 #include "platform/base/environment.h"
 #include "platform/kernel/paths.h"
 #include "screens/qt/accessible.h"
-#include "screens/qt/colors.h"
 #include "screens/qt/display.h"
-#include "screens/qt/fonts.h"
 #include "screens/qt/notifications.h"
 #include "screens/qt/qtscreen.h"
 #include "screens/qt/screenshot.h"
-#include "screens/qt/style.h"
 #include "screens/qt/widgetscreen.h"
 
 namespace rd::qt {
@@ -64,11 +61,8 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
   }
   QApplication::setApplicationName(QStringLiteral("Rondisk"));
   QApplication::setQuitOnLastWindowClosed(false);
-  // Qt's "Windows" style is the look of the program's own time and place, whatever the
-  // desktop's theme; the colours are the platform's system colours.
-  QApplication::setStyle(createStyle());
-  QApplication::setPalette(systemPalette());
-  QApplication::setFont(systemFont());
+  // The style, the colours and the font come with the first widget (WidgetScreen::dress):
+  // the fonts take a while, and the program's dialog and its first play need none.
   installAccessibility();
   auto screen = std::make_unique<WidgetScreen>(std::move(app));
   installNotifier();
