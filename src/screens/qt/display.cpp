@@ -9,12 +9,12 @@
 #endif
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QStringList>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <set>
@@ -29,6 +29,22 @@ namespace {
 constexpr std::chrono::seconds kLimit{4};
 constexpr const char* kInstead = "start it from a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen";
 
+// The files of a plugin folder whose names end in .so (not hidden), as QDir would list
+// them; without its name filter, which would compile a regular expression and keep PCRE's
+// compiler in memory for the whole run.
+std::vector<std::string> pluginFiles(const std::string& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code kind;
+    if (name.size() > 3 && name.front() != '.' && name.compare(name.size() - 3, 3, ".so") == 0 &&
+        it->is_regular_file(kind))
+      out.push_back(it->path().string());
+  }
+  return out;
+}
+
 // The platform names the installed Qt plugins answer to.
 std::set<std::string> platformsQtHas(const rd::Environment& env) {
   QStringList folders;
@@ -37,8 +53,8 @@ std::set<std::string> platformsQtHas(const rd::Environment& env) {
   if (!extra.isEmpty()) folders << extra;
   std::set<std::string> names;
   for (const QString& folder : folders) {
-    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.so")}, QDir::Files)) {
-      QJsonObject meta = QPluginLoader(folder + QLatin1Char('/') + file).metaData().value(QStringLiteral("MetaData")).toObject();
+    for (const std::string& file : pluginFiles(folder.toStdString())) {
+      QJsonObject meta = QPluginLoader(QString::fromStdString(file)).metaData().value(QStringLiteral("MetaData")).toObject();
       for (const auto& key : meta.value(QStringLiteral("Keys")).toArray()) names.insert(key.toString().toLower().toStdString());
     }
   }
