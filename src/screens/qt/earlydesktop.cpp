@@ -69,7 +69,8 @@ std::optional<EarlyDesktop> earlyDesktop() {
   for (int i = 0; i < number && it.rem; ++i) xcb_screen_next(&it);
   if (!it.rem) return std::nullopt;
   const xcb_screen_t* screen = it.data;
-  auto workCookie = xcb_intern_atom(c.get(), 1, 12, "_NET_WORKAREA");
+  constexpr std::string_view kWorkArea = "_NET_WORKAREA";
+  auto workCookie = xcb_intern_atom(c.get(), 1, static_cast<uint16_t>(kWorkArea.size()), kWorkArea.data());
   xcb_atom_t work = atom(c.get(), workCookie);
   auto resourceCookie =
       xcb_get_property(c.get(), 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
