@@ -89,7 +89,7 @@ std::unique_ptr<rd::Screen> createScreen(int& argc, char** argv, std::string* pr
       return fail("it needs X11 or XWayland, and this Wayland session has no X display (DISPLAY is not set)");
     if (env.display.empty())
       return fail(
-          "no desktop session to show the player on (DISPLAY is not set): it needs X11 or XWayland; start it from a "
+          "no desktop session to show the player in (DISPLAY is not set): it needs X11 or XWayland; start it from a "
           "desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
     rd::setVariable(&rd::Environment::qtPlatform, "xcb");
   }
