@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -45,8 +46,14 @@ std::vector<std::string> pluginFiles(const std::string& folder) {
   return out;
 }
 
-// The platform names the installed Qt plugins answer to.
-std::set<std::string> platformsQtHas(const rd::Environment& env) {
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The platform names the installed Qt plugins answer to; with `only`, those of the
+// plugins of these file names alone.
+std::set<std::string> platformsQtHas(const rd::Environment& env, const std::set<std::string>* only = nullptr) {
   QStringList folders;
   for (const QString& path : QCoreApplication::libraryPaths()) folders << path + QStringLiteral("/platforms");
   QString extra = QString::fromLocal8Bit(env.qtPluginPath.c_str());
@@ -54,6 +61,7 @@ std::set<std::string> platformsQtHas(const rd::Environment& env) {
   std::set<std::string> names;
   for (const QString& folder : folders) {
     for (const std::string& file : pluginFiles(folder.toStdString())) {
+      if (only && !only->count(std::filesystem::path(file).filename().string())) continue;
       QJsonObject meta = QPluginLoader(QString::fromStdString(file)).metaData().value(QStringLiteral("MetaData")).toObject();
       for (const auto& key : meta.value(QStringLiteral("Keys")).toArray()) names.insert(key.toString().toLower().toStdString());
     }
@@ -92,8 +100,7 @@ std::string waylandSocket(const rd::Environment& env) {
 
 // Why `platform` cannot start, or empty when it can.
 std::string whyNot(const std::string& platform, const std::set<std::string>& has, const rd::Environment& env) {
-  std::string lower = platform;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = lowered(platform);
   if (!has.count(lower)) return "Qt has no platform \"" + platform + "\"";
   std::string why;
   if (lower == "xcb") {
@@ -173,8 +180,14 @@ bool waylandAnswers(const std::string& socketPath, std::chrono::milliseconds lim
 
 std::string displayProblem() {
   const rd::Environment& env = rd::environment();
-  std::set<std::string> has = platformsQtHas(env);
   std::vector<std::string> tried = platformsToTry(env);
+  // Each platform's plugin under Qt's own name for it (libqxcb.so) first: every plugin is
+  // read only when one of them is not found so.
+  std::set<std::string> named;
+  for (const std::string& platform : tried) named.insert("libq" + lowered(platform) + ".so");
+  std::set<std::string> has = platformsQtHas(env, &named);
+  if (!std::all_of(tried.begin(), tried.end(), [&](const std::string& p) { return has.count(lowered(p)) != 0; }))
+    has = platformsQtHas(env);
   std::string reasons;
   for (const std::string& platform : tried) {
     std::string why = whyNot(platform, has, env);
