@@ -10,7 +10,8 @@ player and of the sound server while the same track plays (nothing else playing)
 each of the player's threads (voluntary context switches, by thread name). Then the start:
 from exec to the first sample of an auto-played track (Rondisk, against aplay's and paplay's
 first sample), to the window mapped and its peak RSS (against rondisk-bench-qtpeer, a Qt
-program with a label and a button). Medians of N runs; ratios only within the run. Uses
+program with a label and a button); Rondisk and its peer start in turn, run by run, so that
+the machine's load falls on both alike. Medians of N runs; ratios only within the run. Uses
 compare.py's session (Xvfb, a null sink captured sample by sample), on PipeWire with
 WirePlumber and its pulse server with --server pipewire. With --start-only it measures only
 the start (first sample, window, RSS), not the stream's costs. Not a test: it asserts nothing.
@@ -102,41 +103,49 @@ def steady_cost(session, start, seconds, server):
             "wakeups_per_s": dict(sorted(wakes.items(), key=lambda kv: -kv[1]))}
 
 
-def first_sample(session, start, runs):
-    times = []
+def first_samples(session, starts, runs):
+    """Exec to the first sample heard of each of `starts` ({name: start}), taken in turn
+    run by run: {name: median ms}."""
+    times = {n: [] for n in starts}
     for _ in range(runs):
-        cap = Capture(session.env)
-        t0 = time.monotonic()
-        proc = start()
-        if Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None, 10):
-            pos = cap.positions()
-            times.append((cap.time_of(first_sound(pos)) - t0) * 1000)
-        proc.terminate()
-        proc.wait()
-        cap.stop()
-        time.sleep(0.2)
-    return statistics.median(times) if times else None
+        for name, start in starts.items():
+            cap = Capture(session.env)
+            t0 = time.monotonic()
+            proc = start()
+            if Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None,
+                                10):
+                pos = cap.positions()
+                times[name].append((cap.time_of(first_sound(pos)) - t0) * 1000)
+            proc.terminate()
+            proc.wait()
+            cap.stop()
+            time.sleep(0.2)
+    return {n: statistics.median(t) if t else None for n, t in times.items()}
 
 
-def window(session, argv, env, runs):
-    """Exec to the first window mapped, and the peak RSS a second later."""
-    mapped, peaks = [], []
+def windows(session, starts, runs):
+    """Exec to the first window mapped, and the peak RSS a second later, of each of
+    `starts` ({name: (argv, env)}), taken in turn run by run so that a change of the
+    machine's load meanwhile falls on all of them alike: {name: (ms, MB)}."""
+    mapped, peaks = {n: [] for n in starts}, {n: [] for n in starts}
     for _ in range(runs):
-        before = len(session.maps)
-        t0 = time.monotonic()
-        proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        Session.wait_for(lambda: any(t >= t0 for t in session.maps[before:]), 10)
-        later = [t for t in session.maps[before:] if t >= t0]
-        if later:
-            mapped.append((later[0] - t0) * 1000)
-        time.sleep(1.0)
-        _, peak = proc_cost(proc.pid)
-        if peak:
-            peaks.append(peak)
-        proc.terminate()
-        proc.wait()
-        time.sleep(0.2)
-    return (statistics.median(mapped) if mapped else None, statistics.median(peaks) if peaks else None)
+        for name, (argv, env) in starts.items():
+            before = len(session.maps)
+            t0 = time.monotonic()
+            proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            Session.wait_for(lambda: any(t >= t0 for t in session.maps[before:]), 10)
+            later = [t for t in session.maps[before:] if t >= t0]
+            if later:
+                mapped[name].append((later[0] - t0) * 1000)
+            time.sleep(1.0)
+            _, peak = proc_cost(proc.pid)
+            if peak:
+                peaks[name].append(peak)
+            proc.terminate()
+            proc.wait()
+            time.sleep(0.2)
+    return {n: (statistics.median(mapped[n]) if mapped[n] else None, statistics.median(peaks[n]) if peaks[n] else None)
+            for n in starts}
 
 
 def track_changes(session, image, audio):
@@ -224,20 +233,21 @@ def main():
                        "peer": steady_cost(session, lambda: subprocess.Popen(peer_argv, env=env), args.seconds,
                                            args.server)}
             row["peer_name"] = peer_argv[0]
-            row["rondisk_first_sample_ms"] = first_sample(session, lambda: player.start(2, 2), args.runs)
             peer_first = peer_argv[:-1] + [image.wavs[1]]
-            row["peer_first_sample_ms"] = first_sample(session, lambda: subprocess.Popen(peer_first, env=env),
-                                                       args.runs)
+            firsts = first_samples(session, {"rondisk": lambda: player.start(2, 2),
+                                             "peer": lambda: subprocess.Popen(peer_first, env=env)}, args.runs)
+            row["rondisk_first_sample_ms"], row["peer_first_sample_ms"] = firsts["rondisk"], firsts["peer"]
             row["track_change_ms"] = [] if args.start_only else track_changes(session, image, audio)
             result["routes"][audio] = row
         say("window")
         home = env["HOME"]
         renv = dict(env, RONDISK_DRIVE=image.cue, RONDISK_AUDIO="null", RONDISK_WINDIR=os.path.join(home, "windows"),
                     RONDISK_REGISTRY=os.path.join(home, "registry.reg"))
-        result["rondisk_window_ms"], result["rondisk_peak_rss_mb"] = window(
-            session, [os.path.join(args.build, "rondisk")], renv, args.runs)
+        starts = {"rondisk": ([os.path.join(args.build, "rondisk")], renv)}
         if os.path.exists(peer):
-            result["qt_window_ms"], result["qt_peak_rss_mb"] = window(session, [peer], env, args.runs)
+            starts["qt"] = ([peer], env)
+        for name, (ms, mb) in windows(session, starts, args.runs).items():
+            result[name + "_window_ms"], result[name + "_peak_rss_mb"] = ms, mb
     finally:
         session.close()
         shutil.rmtree(folder, ignore_errors=True)
