@@ -276,9 +276,10 @@ void CdioDrive::dropReached() {
   // comes while the end report is handled, and the speed is given back only once none
   // has: a track boundary asks the drive for no change of speed (it would take its time,
   // and spin the disc up and down again, within the hand-over).
-  mainthread::post([this, alive = alive_] {
-    if (*alive && !play_) quiet(false);
-  });
+  if (!image_)
+    mainthread::post([this, alive = alive_] {
+      if (*alive && !play_) quiet(false);
+    });
   position_ = play_->to;
   // Its thread lives on as the tail that drains the sink, unless the next play comes first.
   endTail();
