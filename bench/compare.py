@@ -2,7 +2,7 @@
 """Rondisk beside the players people use, on one generated CUE/BIN image.
 
     bench/compare.py [--build DIR] [--runs N] [--seconds S] [--json FILE] [--only NAMES]
-    bench/compare.py --check [--build DIR]
+    bench/compare.py --check [--build DIR] [--audio SINK] [--server pulseaudio|pipewire] [--quantum N]
     bench/compare.py --catalogue [--build DIR] [--runs N]
 
 Prints one table and writes it as JSON (bench-compare.json by default). For Rondisk and,
@@ -24,8 +24,10 @@ Info's OK against one safe replace of a file of the same bytes (rondisk-bench-pr
 each row with its targets.
 
 With --check it only plays Rondisk's track boundaries through the same route and exits 0
-when every boundary is exact (no sample lost, none added), 1 when one is not, 77 when what
-it needs is missing: the test `sound.boundaries` runs it so.
+when every boundary is exact (no sample lost, none added) and no sample of the whole play
+is lost, 1 when one is, 77 when what it needs is missing or its server does not start: the
+tests `sound.boundaries*` run it so. Under PipeWire the graph runs at a fixed cycle of
+--quantum frames (1024, PipeWire's default), not at the 128 the capture would ask for.
 
 It installs nothing. What it needs, on Debian 12:
     apt-get install xvfb openbox x11-utils xdotool pulseaudio pulseaudio-utils libasound2-plugins
@@ -52,6 +54,9 @@ FRAME = 4
 SECTOR_FRAMES = 588
 SECTOR = 2352
 CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+# The PipeWire graph's cycle in sample frames for --check (PipeWire's default quantum).
+CHECK_QUANTUM = 1024
 
 # The image: track 1 for the cost of a long play, then short tracks for the boundaries.
 BOUNDARY_TRACK_SECONDS = [2.5, 2.5, 2.5, 2.5, 2.5, 4.0]
@@ -174,6 +179,22 @@ def last_sound(positions, since=0):
     return None
 
 
+def gaps(heard, first, end):
+    """The runs of the frames first..end-1 not heard: (ms from `first`, frames), in order."""
+    out = []
+    p = first
+    while p < end:
+        if p in heard:
+            p += 1
+            continue
+        q = p
+        while q < end and q not in heard:
+            q += 1
+        out.append(((p - first) * 1000 / RATE, q - p))
+        p = q
+    return out
+
+
 def boundaries(positions, image, first_track, last_track):
     """Silence (ms) and lost samples at each boundary between consecutive tracks."""
     where = {}
@@ -202,14 +223,19 @@ def boundaries(positions, image, first_track, last_track):
 
 # ---------------------------------------------------------------- the session
 
+class ServerDidNotStart(Exception):
+    pass
+
+
 class Session:
     """Xvfb with openbox, a session bus, and a sound server with the null sink rdnull:
     PulseAudio, or PipeWire with WirePlumber and its pulse server (server="pipewire")."""
 
-    def __init__(self, folder, server="pulseaudio"):
+    def __init__(self, folder, server="pulseaudio", quantum=None):
         self.folder = folder
         self.procs = []
         self.xev = None
+        self.quantum = quantum
         try:
             self._set_up(folder, server)
         except BaseException:
@@ -270,13 +296,22 @@ class Session:
         self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
         quiet = {"stderr": subprocess.DEVNULL}
         self.start(["pipewire"], **quiet)
-        self.wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")))
+        if not self.wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0"))):
+            raise ServerDidNotStart("pipewire did not start")
         self.start(["wireplumber"], **quiet)
         self.start(["pipewire-pulse"], **quiet)
-        self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0)
+        if not self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0):
+            raise ServerDidNotStart("pipewire-pulse did not answer")
         # The graph at the CD's rate, so that nothing is resampled on the way to the capture.
         subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-rate", str(RATE)], env=self.env,
                        capture_output=True)
+        # The graph's cycle is the shortest any stream asks for, and the capture's 2 ms asks
+        # for 128 frames: 2.9 ms that an unprivileged server on a busy machine now and then
+        # misses, and every stream loses that cycle (paplay's and the captures' own alike).
+        # A fixed quantum, such as a desktop's 1024, takes that out of a check of the player.
+        if self.quantum:
+            subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-quantum", str(self.quantum)],
+                           env=self.env, capture_output=True, check=True)
         subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=rdnull", "rate=44100", "format=s16le",
                         "channels=2"], env=self.env, check=True, capture_output=True)
         subprocess.run(["pactl", "set-default-sink", "rdnull"], env=self.env, check=True)
@@ -656,7 +691,7 @@ def measure_boundaries(player):
     time.sleep(total)
     pos = cap.positions()
     start = first_sound(pos)
-    result = {"start_lost_samples": None, "boundaries": [], "end_lost_samples": None}
+    result = {"start_lost_samples": None, "boundaries": [], "end_lost_samples": None, "gaps": []}
     if start is not None:
         result["start_lost_samples"] = pos[start] - image.first_frame(2)
         result["boundaries"] = boundaries(pos, image, 2, len(image.starts) - 1)
@@ -665,6 +700,8 @@ def measure_boundaries(player):
         end = image.end_frame(len(image.starts)) - 76 * SECTOR_FRAMES
         heard = set(pos)
         result["end_lost_samples"] = sum(1 for p in range(end - RATE // 2, end) if p not in heard)
+        # A cycle lost in the middle of a track is heard as much as one at a boundary.
+        result["gaps"] = gaps(heard, image.first_frame(2), end)
     player.quit(proc)
     cap.stop()
     return result
@@ -843,7 +880,12 @@ def check_boundaries(args):
     """Rondisk's boundaries heard through the sound server: each exact and the last track's
     last samples heard, or exit 1."""
     folder = tempfile.mkdtemp(prefix="rondisk-check-")
-    session = Session(folder, args.server)
+    try:
+        session = Session(folder, args.server, quantum=args.quantum if args.server == "pipewire" else None)
+    except ServerDidNotStart as e:
+        shutil.rmtree(folder, ignore_errors=True)
+        say("bench/compare.py: %s; the check is skipped" % e)
+        return 77
     try:
         image = Image(folder, 3)
         b = measure_boundaries(Rondisk(session, image, args, audio=args.audio))
@@ -859,7 +901,10 @@ def check_boundaries(args):
         print("no sound of the image was heard")
         return 1
     print("the end: %s samples of the last half second lost" % fmt(b["end_lost_samples"], 0))
-    return 1 if bad or b["end_lost_samples"] else 0
+    gone = b["gaps"]
+    print("the whole play: %d samples lost%s" % (sum(n for _, n in gone), "".join(
+        "; %d from %.1f ms" % (n, at) for at, n in gone[:10])))
+    return 1 if bad or b["end_lost_samples"] or gone else 0
 
 
 def main():
@@ -874,6 +919,8 @@ def main():
     ap.add_argument("--audio", default="alsa:pulse", help="Rondisk's RONDISK_AUDIO for --check")
     ap.add_argument("--server", default="pulseaudio", choices=["pulseaudio", "pipewire"],
                     help="the sound server for --check")
+    ap.add_argument("--quantum", type=int, default=CHECK_QUANTUM,
+                    help="PipeWire's cycle in frames for --check (0: the shortest a stream asks for)")
     ap.add_argument("--catalogue", action="store_true", help="only Rondisk's start and OK against its catalogue's size")
     args = ap.parse_args()
 
