@@ -257,13 +257,13 @@ class Session:
             f.write("load-module module-null-sink sink_name=rdnull rate=44100 format=s16le channels=2\n"
                     "load-module module-native-protocol-unix auth-anonymous=1 socket=%s\n"
                     "set-default-sink rdnull\n" % self.socket)
-        self.display = ":%d" % (90 + os.getpid() % 100)
-        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=runtime,
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=runtime,
                         PULSE_SERVER="unix:" + self.socket, HOME=os.path.join(folder, "home"))
         self.env.pop("QT_QPA_PLATFORM", None)
         os.makedirs(self.env["HOME"], mode=0o777)
         os.chmod(self.env["HOME"], 0o777)
-        self.start(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac"])
+        self.display = self.start_x()
+        self.env["DISPLAY"] = self.display
         self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)
         # A session bus: audtool reaches Audacious through it.
         bus = os.path.join(self.sockets, "bus")
@@ -289,6 +289,26 @@ class Session:
         self.maps = []
         threading.Thread(target=self._watch_maps, daemon=True).start()
         self.input = XInput(self.display)
+
+    def start_x(self):
+        """Xvfb on a display it finds free and names: a display chosen here could be another
+        session's (another check, another test of the machine), whose end would end ours."""
+        read, write = os.pipe()
+        try:
+            self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac"],
+                       pass_fds=(write,))
+            os.close(write)
+            write = None
+            with os.fdopen(read) as f:
+                read = None
+                number = f.readline().strip()
+        finally:
+            for fd in (read, write):
+                if fd is not None:
+                    os.close(fd)
+        if not number.isdigit():
+            raise ServerDidNotStart("Xvfb did not start")
+        return ":" + number
 
     def start_pipewire(self, runtime):
         os.chmod(runtime, 0o700)
@@ -451,6 +471,7 @@ class Rondisk(Player):
         super().__init__(session, image, args)
         self.binary = os.path.join(args.build, "rondisk")
         self.audio = audio
+        self.log = None
         if label:
             self.name = label
 
@@ -463,8 +484,12 @@ class Rondisk(Player):
         home = self.session.env["HOME"]
         env = dict(self.session.env, RONDISK_DRIVE=self.image.cue, RONDISK_AUDIO=self.audio,
                    RONDISK_WINDIR=os.path.join(home, "windows"), RONDISK_REGISTRY=os.path.join(home, "registry.reg"))
+        # What it says goes to `log` when one is given (the check shows it when it fails).
+        err = open(self.log, "a") if self.log else subprocess.DEVNULL
         self.proc = subprocess.Popen([self.binary, "D:\\Track%02d.cda" % track], env=env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+                                     stderr=err)
+        if self.log:
+            err.close()
         return self.proc
 
     def _click(self, x, y):
@@ -702,6 +727,7 @@ def measure_boundaries(player):
         result["end_lost_samples"] = sum(1 for p in range(end - RATE // 2, end) if p not in heard)
         # A cycle lost in the middle of a track is heard as much as one at a boundary.
         result["gaps"] = gaps(heard, image.first_frame(2), end)
+    result["ended_by_itself"] = proc.poll()
     player.quit(proc)
     cap.stop()
     return result
@@ -877,8 +903,8 @@ def fmt(v, digits=1):
 
 
 def check_boundaries(args):
-    """Rondisk's boundaries heard through the sound server: each exact and the last track's
-    last samples heard, or exit 1."""
+    """Rondisk's boundaries heard through the sound server: each exact, no sample of the play
+    lost, the last track's last samples heard and the player still running, or exit 1."""
     folder = tempfile.mkdtemp(prefix="rondisk-check-")
     try:
         session = Session(folder, args.server, quantum=args.quantum if args.server == "pipewire" else None)
@@ -888,23 +914,32 @@ def check_boundaries(args):
         return 77
     try:
         image = Image(folder, 3)
-        b = measure_boundaries(Rondisk(session, image, args, audio=args.audio))
+        player = Rondisk(session, image, args, audio=args.audio)
+        player.log = os.path.join(folder, "rondisk.log")
+        b = measure_boundaries(player)
+        with open(player.log, errors="replace") as f:
+            said = f.read().strip()
     finally:
         session.close()
         shutil.rmtree(folder, ignore_errors=True)
+    if b["ended_by_itself"] is not None:
+        print("the player ended by itself, with status %d" % b["ended_by_itself"])
     bad = [x for x in b["boundaries"] if not x["exact"]]
     for x in b["boundaries"]:
         print("track %d: %s samples lost%s, %s ms of silence%s" % (
             x["track"], x["lost_samples"], "" if x["lost_at_ms"] is None else " from %.1f ms" % x["lost_at_ms"],
             fmt(x["silence_ms"], 2), "" if x["exact"] else "  <- not exact"))
+    gone = b["gaps"]
     if not b["boundaries"]:
         print("no sound of the image was heard")
-        return 1
-    print("the end: %s samples of the last half second lost" % fmt(b["end_lost_samples"], 0))
-    gone = b["gaps"]
-    print("the whole play: %d samples lost%s" % (sum(n for _, n in gone), "".join(
-        "; %d from %.1f ms" % (n, at) for at, n in gone[:10])))
-    return 1 if bad or b["end_lost_samples"] or gone else 0
+    else:
+        print("the end: %s samples of the last half second lost" % fmt(b["end_lost_samples"], 0))
+        print("the whole play: %d samples lost%s" % (sum(n for _, n in gone), "".join(
+            "; %d from %.1f ms" % (n, at) for at, n in gone[:10])))
+    failed = not b["boundaries"] or bad or b["end_lost_samples"] or gone or b["ended_by_itself"] is not None
+    if failed and said:
+        print("the player said:\n" + said[-2000:])
+    return 1 if failed else 0
 
 
 def main():
