@@ -725,8 +725,9 @@ def measure_boundaries(player):
         end = image.end_frame(len(image.starts)) - 76 * SECTOR_FRAMES
         heard = set(pos)
         result["end_lost_samples"] = sum(1 for p in range(end - RATE // 2, end) if p not in heard)
-        # A cycle lost in the middle of a track is heard as much as one at a boundary.
-        result["gaps"] = gaps(heard, image.first_frame(2), end)
+        # A cycle lost in the middle of a track is heard as much as one at a boundary. From
+        # the first sample heard: PulseAudio does not sound the first few dozen of a stream.
+        result["gaps"] = gaps(heard, pos[start], end)
     result["ended_by_itself"] = proc.poll()
     player.quit(proc)
     cap.stop()
@@ -933,6 +934,7 @@ def check_boundaries(args):
     if not b["boundaries"]:
         print("no sound of the image was heard")
     else:
+        print("the start: %s samples not heard" % fmt(b["start_lost_samples"], 0))
         print("the end: %s samples of the last half second lost" % fmt(b["end_lost_samples"], 0))
         print("the whole play: %d samples lost%s" % (sum(n for _, n in gone), "".join(
             "; %d from %.1f ms" % (n, at) for at, n in gone[:10])))
