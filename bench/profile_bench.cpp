@@ -23,7 +23,9 @@
 #include "measure.h"
 #include "platform/api/kernel.h"
 #include "platform/base/environment.h"
+#include "platform/base/mainthread.h"
 #include "platform/kernel/paths.h"
+#include "platform/profile/burst.h"
 #include "platform/profile/filestore.h"
 
 namespace {
@@ -157,6 +159,7 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
   std::vector<double> ok, eachWrite, replace, flushed, reload;
   int round = 0;
   auto dialogTime = [&] {
+    rd::mainthread::runPending();  // the dialog's message loop looks for work
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     loadDiscInfo(id);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -171,7 +174,10 @@ void BM_OkAgainstSafeReplace(benchmark::State& state) {
       if (flushEach) WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini");
     }
     if (split) {
-      WritePrivateProfileStringA(nullptr, nullptr, nullptr, "cdplayer.ini");
+      // As the reload's first read puts the burst on the disk (the all-NULL call would also
+      // forget what the flush kept).
+      std::lock_guard lock(rd::profile::burst::callMutex());
+      rd::profile::burst::flush();
       flushed.push_back(millisSince(t0));
       t0 = std::chrono::steady_clock::now();
     }

@@ -74,6 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rd::fuzz::require(found.size == file.size() && found.offset + found.length <= file.size() &&
                         found.bytes == file.substr(found.offset, found.length),
                     "the section found is not where it says");
+  // What the proof after our own replace reads back: the section begins a header line, and
+  // so does what follows it.
+  std::string_view rest(file);
+  rd::fuzz::require(!found.found || (rd::profile::scan::startsHeader(rest.substr(found.offset)) &&
+                                     (found.offset + found.length == file.size() ||
+                                      rd::profile::scan::startsHeader(rest.substr(found.offset + found.length)))),
+                    "a section found does not begin a header line, or what follows it does not");
   Document part = Document::parse(std::string(found.bytes), found.newline);
   rd::fuzz::require(part.value(section, key) == doc.value(section, key) && part.keyNames(section) == doc.keyNames(section),
                     "the section found answers otherwise than the whole file");

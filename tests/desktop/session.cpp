@@ -51,35 +51,7 @@ std::string pathVariable() { return std::string("PATH=") + (getenv("PATH") ? get
 
 }  // namespace
 
-DesktopSession::DesktopSession() {
-  mkdir((dir() / "run").c_str(), 0700);
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string config = "--session", nofork = "--nofork", print = "--print-address=1";
-  char* argv[] = {const_cast<char*>("dbus-daemon"), config.data(), nofork.data(), print.data(), nullptr};
-  std::vector<std::string> env{pathVariable()};
-  char* envp[] = {env[0].data(), nullptr};
-  if (posix_spawnp(&daemon_, "dbus-daemon", &actions, nullptr, argv, envp) != 0) daemon_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string line;
-  char c;
-  while (daemon_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') line += c;
-  close(fds[0]);
-  bus_ = line;
-}
-
-DesktopSession::~DesktopSession() {
-  if (daemon_ > 0) {
-    kill(daemon_, SIGTERM);
-    waitpid(daemon_, nullptr, 0);
-  }
-}
+DesktopSession::DesktopSession() { mkdir((dir() / "run").c_str(), 0700); }
 
 cdiotest::Image DesktopSession::writeDisc(const std::string& title, const std::string& artist) {
   cdiotest::DiscLayout layout{{{300}, {225}, {150}}};
@@ -111,7 +83,7 @@ pid_t DesktopSession::start(const std::vector<std::string>& extra, const std::ve
                                "RONDISK_WINDIR=" + d + "/windows",
                                "RONDISK_REGISTRY=" + d + "/registry.reg",
                                "RONDISK_AUDIO=wav:" + d + "/out.wav",
-                               "DBUS_SESSION_BUS_ADDRESS=" + (bus_.empty() ? "unix:path=" + d + "/no-bus" : bus_)};
+                               "DBUS_SESSION_BUS_ADDRESS=" + (bus_.address().empty() ? "unix:path=" + d + "/no-bus" : bus_.address())};
   // The sanitizer build's settings go along.
   for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
     if (const char* v = getenv(name)) env.push_back(std::string(name) + "=" + v);
@@ -162,14 +134,14 @@ std::string DesktopSession::call(const std::string& method, const std::vector<st
   std::vector<std::string> argv{"gdbus", "call", "--session", "-d", "org.mpris.MediaPlayer2.rondisk",
                                 "-o", "/org/mpris/MediaPlayer2", "-m", method};
   argv.insert(argv.end(), args.begin(), args.end());
-  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_});
+  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_.address()});
 }
 
 std::string DesktopSession::send(const std::string& method, const std::vector<std::string>& args) {
   std::vector<std::string> argv{"dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.rondisk",
                                 "/org/mpris/MediaPlayer2", method};
   argv.insert(argv.end(), args.begin(), args.end());
-  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_});
+  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_.address()});
 }
 
 std::string DesktopSession::property(const std::string& name) {
@@ -179,7 +151,7 @@ std::string DesktopSession::property(const std::string& name) {
 std::string DesktopSession::playerctl(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"playerctl", "--player=rondisk"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_});
+  return captured(argv, {pathVariable(), "LC_ALL=C.UTF-8", "DBUS_SESSION_BUS_ADDRESS=" + bus_.address()});
 }
 
 bool eventually(const std::function<bool()>& done) {

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "support/imagegen.h"
+#include "support/privatebus.h"
 
 class DesktopSession {
  public:
   DesktopSession();  // with its own dbus-daemon
-  ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
   const std::filesystem::path& dir() const { return dir_.path(); }
-  const std::string& busAddress() const { return bus_; }
-  bool hasBus() const { return !bus_.empty(); }
+  const std::string& busAddress() const { return bus_.address(); }
+  bool hasBus() const { return !bus_.address().empty(); }
 
   // A disc of three tracks (4, 3 and 2 seconds) and its catalogue entry with the title
   // and artist given in code page 1252.
@@ -43,8 +43,7 @@ class DesktopSession {
 
  private:
   cdiotest::TempDir dir_;
-  std::string bus_;
-  pid_t daemon_ = -1;
+  testbus::PrivateBus bus_;
 };
 
 // Tries `done` until it holds, for at most 20 seconds.

@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# The media controls' Volume against a private PulseAudio server (a null sink) and a
-# private session bus, the player playing through the server's own sink: a mixer's change
-# of the Rondisk stream's volume (pactl) is what playerctl reads and what PropertiesChanged
-# announces, and `playerctl volume` sets the stream's as pactl lists it. Exit 77 (skipped)
-# where PulseAudio, playerctl or dbus-run-session is not installed.
+# The media controls' Volume against a private sound server (PulseAudio with a null sink,
+# or with `pipewire` PipeWire and its pulse server) and a private session bus, the player
+# playing through the server's own sink: a mixer's change of the Rondisk stream's volume
+# (pactl) is what playerctl reads and what PropertiesChanged announces, and `playerctl
+# volume` sets the stream's as pactl lists it. Exit 77 (skipped) where the server,
+# playerctl or dbus-run-session is not installed.
 set -u
 rondisk=$1
+server=${2:-pulseaudio}
 source "$(dirname "$0")/../x11/xsession.sh"
-need pulseaudio pactl playerctl dbus-run-session gdbus
+need pactl playerctl dbus-run-session gdbus
+if [ "$server" = pipewire ]; then need pipewire wireplumber pipewire-pulse pw-cli; else need pulseaudio; fi
 if [ -z "${VOLUME_IN_SESSION:-}" ]; then
   VOLUME_IN_SESSION=1 dbus-run-session -- bash "$0" "$@"
   exit $?
 fi
 
 mkdir -m 700 "$dir/run" "$dir/home"
-export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run PULSE_RUNTIME_PATH=$dir/run/pulse
-unset PULSE_SERVER PULSE_PROP PIPEWIRE_ALSA
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-null-sink --load=module-native-protocol-unix \
-  >"$dir/server.log" 2>&1 &
-started+=("$!")
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { echo "skipped: the PulseAudio server did not start"; exit 77; }
+export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run
+if [ "$server" = pipewire ]; then
+  start_pipewire pulse
+  start_wireplumber
+else
+  export PULSE_RUNTIME_PATH=$dir/run/pulse
+  unset PULSE_SERVER PULSE_PROP PIPEWIRE_ALSA
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-null-sink --load=module-native-protocol-unix \
+    >"$dir/server.log" 2>&1 &
+  started+=("$!")
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl info >/dev/null 2>&1 || { echo "skipped: the PulseAudio server did not start"; exit 77; }
+fi
 
 gdbus monitor --session -d org.mpris.MediaPlayer2.rondisk >"$dir/monitor" 2>&1 &
 started+=("$!")
@@ -58,4 +67,4 @@ until_ listed 65536 || fail "1.5 did not set full: $(pactl list sink-inputs | gr
 
 kill -TERM "$player"
 ended_well "on SIGTERM"
-echo "the media controls' Volume is the stream's"
+echo "the media controls' Volume is the stream's ($server)"

@@ -141,12 +141,30 @@ bool hasIcon(HWND window) {
 // The middle of a widget on the X screen.
 QPoint middleOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
-void pointerClick(QPoint at, int button = 1) {
-  command("xdotool mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click " +
-          std::to_string(button));
+// A click held `holdMillis` as a person holds it, or at once.
+void pointerClick(QPoint at, int button = 1, int holdMillis = 0) {
+  std::string move = "xdotool mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y());
+  std::string b = std::to_string(button);
+  if (holdMillis == 0) {
+    command(move + " click " + b);
+    return;
+  }
+  // In the background: the program must see the press before the release comes.
+  command("(" + move + " mousedown " + b + " sleep " + std::to_string(holdMillis / 1000.0) + " mouseup " + b + ") &");
 }
 
 void clickControl(const std::string& window, int id, int button = 1) { pointerClick(middleOf(input(window, id)), button); }
+
+// Lets `millis` of real time pass, the program running.
+Step pause(int millis) {
+  auto since = std::make_shared<QElapsedTimer>();
+  return until(
+      [since, millis] {
+        if (!since->isValid()) since->start();
+        return since->elapsed() >= millis;
+      },
+      "a pause");
+}
 
 // A condition that asks the X server: asked at most every 50 ms.
 Step untilX(std::function<bool()> condition, std::string what) {
@@ -717,10 +735,15 @@ TEST_F(Manager, MinimisedToATrayThatIsNotThereTheWindowStaysInTheTaskBarUntilOne
       untilX(iconShown, "trayer shows the icon"),
       untilX([] { return !IsWindowVisible(windowNamed("player")) && !listed(windowNamed("player")); },
              "the player goes to the tray"),
-      // Qt opens the menu at the press on the icon, and the release may close it again:
-      // the click is the one Qt reports.
-      act([] { emit rd::qt::trayIconOf(windowNamed("player"), 1)->activated(QSystemTrayIcon::Trigger); }),
+      // A click as a person's, held a while: the menu opens at the release, as the
+      // program's WM_LBUTTONUP says, and the release does not close it again.
+      act([] { pointerClick(rd::qt::trayIconOf(windowNamed("player"), 1)->geometry().center(), 1, 600); }),
+      until([] { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; }, "the press arrives"),
+      act([] { EXPECT_FALSE(rd::qt::openMenu()) << "the menu opened at the press"; }),
       until([] { return rd::qt::openMenu() && rd::qt::openMenu()->isVisible(); }, "the tray menu opens"),
+      act([] { EXPECT_FALSE(QGuiApplication::mouseButtons() & Qt::LeftButton); }),
+      pause(300),
+      act([] { EXPECT_TRUE(rd::qt::openMenu() && rd::qt::openMenu()->isVisible()) << "the release closed the menu"; }),
       act([] { EXPECT_TRUE(chooseInMenu("&Restore...")); }),
       shown("player"),
       act([] { command("xdotool windowminimize " + xid(windowNamed("player"))); }),

@@ -103,3 +103,31 @@ ends() {
   kill -0 "$player" 2>/dev/null && fail "$1 did not end the program"
   ended_well
 }
+
+# start_pipewire [pulse]: a private PipeWire session in $XDG_RUNTIME_DIR (pipewire, and
+# with `pulse` its PulseAudio server) with a null sink; exit 77 where it does not start.
+# start_wireplumber then links its streams (it needs a session bus).
+start_pipewire() {
+  unset PIPEWIRE_REMOTE PIPEWIRE_ALSA PULSE_PROP PULSE_SERVER PULSE_RUNTIME_PATH
+  pipewire >"$dir/pipewire.log" 2>&1 &
+  started+=("$!")
+  for _ in $(seq 50); do pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.1; done
+  pw-cli info 0 >/dev/null 2>&1 || { echo "skipped: PipeWire did not start"; exit 77; }
+  pw-cli create-node adapter '{ factory.name = support.null-audio-sink node.name = rondisk-test-sink
+    media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] }' >/dev/null
+  [ "${1:-}" = pulse ] || return 0
+  pipewire-pulse >"$dir/pipewire-pulse.log" 2>&1 &
+  started+=("$!")
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl info >/dev/null 2>&1 || { echo "skipped: PipeWire's pulse server did not start"; exit 77; }
+}
+start_wireplumber() {
+  wireplumber >"$dir/wireplumber.log" 2>&1 &
+  started+=("$!")
+  # Up once it has chosen the null sink as the default.
+  for _ in $(seq 100); do
+    pw-metadata 0 default.audio.sink 2>/dev/null | grep -q rondisk-test-sink && return 0
+    sleep 0.1
+  done
+  echo "skipped: WirePlumber did not take the session on"; exit 77
+}

@@ -46,8 +46,23 @@ void flushLocked() {
   flush();
 }
 
+// The reads right after a flush (the reload after CD Info) take what it wrote on its
+// proof; once the thread looks for work again, the section is read afresh.
+void expireLocked() {
+  std::lock_guard lock(callMutex());
+  cache::expireWritten();
+}
+
+bool exiting = false;  // the flush at exit posts nothing: no loop looks for work again
+
+void flushAtExit() {
+  std::lock_guard lock(callMutex());
+  exiting = true;
+  flush();
+}
+
 void schedule() {
-  static const bool atExit = std::atexit(flushLocked) == 0;
+  static const bool atExit = std::atexit(flushAtExit) == 0;
   (void)atExit;
   mainthread::post(flushLocked);
 }
@@ -195,8 +210,13 @@ int flush() {
       source = -1;
       if (attempt == 3) error = EAGAIN;
     }
-    if (!error) error = store::replaceFile(pendingFile, [&](int out) { return writeSpliced(source, parts, out); });
-    if (!error && !reread) cache::written(pendingFile);
+    struct stat placed {};
+    if (!error)
+      error = store::replaceFile(pendingFile, [&](int out) { return writeSpliced(source, parts, out); }, &placed);
+    if (!error && !reread) {
+      cache::written(pendingFile, placed);
+      if (!exiting) mainthread::post(expireLocked);
+    }
     if (reread) cache::forget();
   } catch (const std::bad_alloc&) {
     error = ENOMEM;

@@ -1,6 +1,7 @@
 #include "platform/profile/filestore.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +68,7 @@ int checkWritable(const fs::path& target, struct stat& old) {
   return 0;
 }
 
-int writeTemp(int fd, const Producer& produce, const struct stat* old) {
+int writeTemp(int fd, const Producer& produce, const struct stat* old, struct stat* placed) {
   if (old) {
     if (::fchmod(fd, old->st_mode & 07777) != 0) return errno;
     // Root keeps a user's file the user's.
@@ -77,6 +78,7 @@ int writeTemp(int fd, const Producer& produce, const struct stat* old) {
   }
   if (int e = produce(fd)) return e;
   if (::fsync(fd) != 0) return errno;
+  if (placed && ::fstat(fd, placed) != 0) return errno;
   return 0;
 }
 
@@ -94,7 +96,43 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+namespace {
+
+// The bytes [at, to) of `in` written to `out` out of a mapping of `in`, a window at a time
+// (mapped page cache counts as our memory while it is mapped). On ext4 a large copy goes
+// faster so than through copy_file_range, which moves the pages through a pipe. 0, or the
+// errno; `mapped` false when a window could not be mapped (`at` is then where it begins).
+int copyMapped(int in, std::uint64_t& at, std::uint64_t to, int out, bool& mapped) {
+  constexpr std::uint64_t kWindow = 8u << 20;
+  static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  mapped = true;
+  while (at < to) {
+    std::uint64_t base = at / page * page;
+    auto length = static_cast<std::size_t>(std::min(to, base + kWindow) - base);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, in, static_cast<off_t>(base));
+    if (map == MAP_FAILED) {
+      mapped = false;
+      return errno;
+    }
+    auto offset = static_cast<std::size_t>(at - base);
+    int e = writeAll(out, std::string_view(static_cast<const char*>(map) + offset, length - offset));
+    ::munmap(map, length);
+    // Pages past the end of a file cut short under us fault in the write.
+    if (e) return e == EFAULT ? EIO : e;
+    at = base + length;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int copyRange(int in, std::uint64_t from, std::uint64_t to, int out) {
+  constexpr std::uint64_t kMapAbove = 1u << 20;
+  if (to > from && to - from >= kMapAbove) {
+    bool mapped = false;
+    int e = copyMapped(in, from, to, out, mapped);
+    if (mapped) return e;  // else the rest goes another way, from where the mapping stopped
+  }
   auto at = static_cast<off_t>(from);
   bool kernelCopy = true;
   std::unique_ptr<char[]> piece;
@@ -170,7 +208,7 @@ int replaceFile(const fs::path& file, std::string_view contents) {
   return replaceFile(file, [contents](int fd) { return writeAll(fd, contents); });
 }
 
-int replaceFile(const fs::path& file, const Producer& produce) {
+int replaceFile(const fs::path& file, const Producer& produce, struct stat* placed) {
   fs::path target = followLinks(file);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -193,7 +231,7 @@ int replaceFile(const fs::path& file, const Producer& produce) {
   int fd = made.fd;
 
   Fd handle(fd);  // `made` keeps the file locked until after the rename
-  int error = writeTemp(fd, produce, exists ? &old : nullptr);
+  int error = writeTemp(fd, produce, exists ? &old : nullptr, placed);
   if (int closeError = handle.close(); !error) error = closeError;
   if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error) {

@@ -1,6 +1,8 @@
 // Reads and crash-safe replacement for the profile files.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,9 +34,10 @@ int lockTurn(const std::filesystem::path& file, FileLock& lock);
 // left behind.
 int replaceFile(const std::filesystem::path& file, std::string_view contents);
 // The same, the contents written by `produce` to the temporary file's descriptor it is
-// given: 0, or the errno that stopped it.
+// given: 0, or the errno that stopped it. `placed`, when given, receives the stat of the
+// file put in place, as it was on the disk just before the rename.
 using Producer = std::function<int(int fd)>;
-int replaceFile(const std::filesystem::path& file, const Producer& produce);
+int replaceFile(const std::filesystem::path& file, const Producer& produce, struct stat* placed = nullptr);
 
 // `bytes` to `fd`: 0, or the errno of the write.
 int writeAll(int fd, std::string_view bytes);

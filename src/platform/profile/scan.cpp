@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/base/letters.h"
@@ -17,6 +19,16 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// As Document reads a line that starts with a bracket (`text`, up to its line feed): a
+// header up to the first ']', unless a NUL ends the line before it.
+std::optional<std::string_view> headerName(std::string_view text) {
+  const void* close = std::memchr(text.data(), ']', text.size());
+  if (!close) return std::nullopt;
+  auto at = static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
+  if (std::memchr(text.data(), '\0', at)) return std::nullopt;
+  return trimBlanks(text.substr(1, at - 1));
+}
 
 // Reads the file in pieces and calls `header(offset, name)` for every section header line,
 // in file order, until it returns false. Notes the first line break; `ended` when it read
@@ -38,13 +50,7 @@ int scanHeaders(int fd, Found& file, bool& ended, Header header) {
   char last = '\n';
   bool more = true;
   auto visit = [&](std::uint64_t start, std::string_view text) {
-    // As Document reads a line that starts with a bracket: up to the first ']', unless a
-    // NUL ends the line before it.
-    const void* close = std::memchr(text.data(), ']', text.size());
-    if (!close) return;
-    auto at = static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
-    if (std::memchr(text.data(), '\0', at)) return;
-    more = header(start, trimBlanks(text.substr(1, at - 1)));
+    if (auto name = headerName(text)) more = header(start, *name);
   };
   while (more) {
     ssize_t got = ::read(fd, piece.get(), kPiece);
@@ -122,22 +128,6 @@ int scanHeaders(int fd, Found& file, bool& ended, Header header) {
   return 0;
 }
 
-int readAt(int fd, std::uint64_t offset, std::uint64_t length, std::string& out) {
-  out.resize(length);
-  std::size_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pread(fd, out.data() + done, length - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) break;  // cut short meanwhile: the stamp shows it at the next call
-    done += static_cast<std::size_t>(n);
-  }
-  out.resize(done);
-  return 0;
-}
-
 }  // namespace
 
 int sections(int fd, const std::vector<std::string>& names, std::vector<Found>& out) {
@@ -181,6 +171,32 @@ int sections(int fd, const std::vector<std::string>& names, std::vector<Found>& 
       if (int e = readAt(fd, f.offset, f.length, f.bytes)) return e;
   }
   return 0;
+}
+
+int readAt(int fd, std::uint64_t offset, std::uint64_t length, std::string& out) {
+  out.resize(length);
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pread(fd, out.data() + done, length - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;  // cut short meanwhile: the stamp shows it at the next call
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return 0;
+}
+
+bool startsHeader(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size() && isBlank(bytes[at])) ++at;
+  if (at == bytes.size() || bytes[at] != '[') return false;
+  std::string_view line = bytes.substr(at);
+  line = line.substr(0, std::min(line.find('\n'), line.size()));
+  // A line cut off by the end of `bytes` before its ']' is not known to be one.
+  return headerName(line).has_value();
 }
 
 int section(int fd, std::string_view name, Found& out) {

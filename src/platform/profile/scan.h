@@ -26,6 +26,14 @@ int section(int fd, std::string_view name, Found& out);
 // The same for several names in one reading, `out[i]` for `names[i]`.
 int sections(int fd, const std::vector<std::string>& names, std::vector<Found>& out);
 
+// `length` bytes of the file open at `fd` from `offset` into `out`, fewer where it ends
+// first: 0, or the errno of the read.
+int readAt(int fd, std::uint64_t offset, std::uint64_t length, std::string& out);
+
+// Whether `bytes` begin with a section header line (blanks, then a bracket and its ']' on
+// that line), as the scan takes one.
+bool startsHeader(std::string_view bytes);
+
 // Each section name where it first stands, in file order (not the empty name).
 int sectionNames(int fd, std::vector<std::string>& names);
 

@@ -2,6 +2,10 @@
 // mouse messages the shell passes to the icon's window.
 #include "screens/qt/tray.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 #include <set>
 
 #include "platform/base/diag.h"
@@ -12,6 +16,46 @@
 #include "platform/winapi.h"
 
 namespace rd::qt {
+namespace {
+
+// Waits for one release of a mouse button anywhere in the application, then lets go.
+class ReleaseWatch : public QObject {
+ public:
+  ReleaseWatch(Qt::MouseButton button, std::function<void()> then) : button_(button), then_(std::move(then)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!done_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == button_) {
+      done_ = true;
+      // After the release has been delivered: a menu opened now does not see it.
+      QTimer::singleShot(0, this, [this] {
+        then_();
+        deleteLater();
+      });
+    }
+    return false;
+  }
+
+ private:
+  Qt::MouseButton button_;
+  std::function<void()> then_;
+  bool done_ = false;
+};
+
+// An XEmbed icon reports its click at the press; the shell's message is the release's, and a
+// menu the program opens at the press would take the release for a click of its own.
+void afterRelease(Qt::MouseButton button, std::function<void()> then) {
+  if (!(QGuiApplication::mouseButtons() & button)) {
+    then();
+    return;
+  }
+  new ReleaseWatch(button, std::move(then));
+}
+
+}  // namespace
 
 TrayIcons::~TrayIcons() = default;
 
@@ -34,8 +78,10 @@ void TrayIcons::update() {
       UINT id = t.id;
       QObject::connect(shown.icon.get(), &QSystemTrayIcon::activated, shown.icon.get(),
                        [window, id](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger) rd::shell::trayMouse(window, id, WM_LBUTTONUP);
-                         else if (reason == QSystemTrayIcon::Context) rd::shell::trayMouse(window, id, WM_RBUTTONUP);
+                         if (reason == QSystemTrayIcon::Trigger)
+                           afterRelease(Qt::LeftButton, [=] { rd::shell::trayMouse(window, id, WM_LBUTTONUP); });
+                         else if (reason == QSystemTrayIcon::Context)
+                           afterRelease(Qt::RightButton, [=] { rd::shell::trayMouse(window, id, WM_RBUTTONUP); });
                          else if (reason == QSystemTrayIcon::DoubleClick) rd::shell::trayMouse(window, id, WM_LBUTTONDBLCLK);
                        });
     }

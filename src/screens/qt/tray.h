@@ -1,5 +1,6 @@
 // The notification area: one QSystemTrayIcon per icon the program put there. A left
-// click reports WM_LBUTTONUP to the icon's window, the context click WM_RBUTTONUP.
+// click reports WM_LBUTTONUP to the icon's window, the context click WM_RBUTTONUP, each
+// once its button is released.
 #pragma once
 
 #include <QSystemTrayIcon>

@@ -42,11 +42,7 @@ class LaunchTest : public ::testing::Test {
     rd::setEnvironment(saved_);
     fs::remove_all(dir_);
   }
-  static void set(std::string rd::Environment::*variable, const std::string& value) {
-    rd::Environment e = rd::environment();
-    e.*variable = value;
-    rd::setEnvironment(e);
-  }
+  static void set(std::string rd::Environment::*variable, const std::string& value) { rd::setVariable(variable, value); }
   // The recorded runs, waiting a little for programs that were started.
   std::vector<std::vector<std::string>> runs(size_t wanted) {
     std::vector<std::vector<std::string>> out;

@@ -27,13 +27,6 @@ class ProfileBurst : public WindowsDirTest {
     GetPrivateProfileStringA("d", key, "(none)", buffer, sizeof buffer, "cdplayer.ini");
     return buffer;
   }
-  // The file as it is on the disk now, without putting anything there first.
-  std::string onDisk() const {
-    std::ifstream in(path("cdplayer.ini"), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // How often `during` put a file in place under the catalogue's name.
   int replacesDuring(const std::function<void()>& during) const {
     int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

@@ -10,6 +10,7 @@
 
 #include "platform/api/kernel.h"
 #include "platform/base/filestamp.h"
+#include "platform/base/mainthread.h"
 #include "windows_dir.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,7 @@ class ProfileCache : public WindowsDirTest {
   using WindowsDirTest::read;
   using WindowsDirTest::overwrite;
   using WindowsDirTest::setModified;
+  using WindowsDirTest::onDisk;
   timespec modified() {
     struct stat st {};
     ::stat(path("cdplayer.ini").c_str(), &st);
@@ -38,13 +40,32 @@ int wholeSecondStat(const char* path, struct stat* out) {
   return 0;
 }
 
+// A file server whose clock is an hour behind ours, in whole seconds: every stamp looks
+// settled, and two changes in one second still look the same.
+int laggingServerStat(const char* path, struct stat* out) {
+  if (wholeSecondStat(path, out) != 0) return -1;
+  out->st_mtim.tv_sec -= 3600;
+  out->st_ctim.tv_sec -= 3600;
+  return 0;
+}
+
 class WholeSecondTimes {
  public:
-  explicit WholeSecondTimes(bool on) {
-    if (on) rd::filestamp::setStatFunction(wholeSecondStat);
+  explicit WholeSecondTimes(bool on, rd::filestamp::StatFunction how = wholeSecondStat) {
+    if (on) rd::filestamp::setStatFunction(how);
   }
   ~WholeSecondTimes() { rd::filestamp::setStatFunction(nullptr); }
 };
+
+// `text` with `from` (found once) replaced by `to` of the same length, as a program that
+// rewrites a file in place leaves its size.
+std::string sameSizeEdit(std::string text, const std::string& from, const std::string& to) {
+  EXPECT_EQ(from.size(), to.size());
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
 
 struct Change {
   const char* name;
@@ -152,4 +173,71 @@ TEST_F(ProfileCache, EachFileReadsAsItself) {
     GetPrivateProfileStringA("d", "title", "", buffer, sizeof buffer, "other.ini");
     EXPECT_STREQ(buffer, "Giant Steps");
   }
+}
+
+// Right after our replace no stamp tells another program's change in the same tick from
+// ours; the reload takes what we wrote on the proof of its bytes. The times here are a
+// server's an hour behind in whole seconds: the file read before the OK counts as settled
+// (as one read a while before does), and a change within the second leaves the stamp as it
+// was. Another program rewrites the file in place, same size, right after our replace:
+// what touches our section or where it ends is seen at once, what it does elsewhere is
+// kept by our next write.
+TEST_F(ProfileCache, InPlaceEditRightAfterOurReplaceIsSeen) {
+  const std::string before = "[a]\r\nx=1\r\n[d]\r\ntitle=old\r\n[e]\r\nartist=Miles\r\n";
+  struct Edit {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* key;  // of [d]
+    const char* reads;
+  };
+  const Edit edits[] = {
+      {"our section's value", "title=Blue Train", "title=Red Trains", "title", "Red Trains"},
+      {"the header after ours no longer one", "[e]", ";e]", "artist", "Miles"},
+      {"our header no longer starts a line", "x=1\r\n[d]", "x=1  [d]", "title", "(none)"},
+      {"another section's value", "x=1", "x=2", "title", "Blue Train"},
+  };
+  WholeSecondTimes times(true, laggingServerStat);
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    put("cdplayer.ini", before);
+    ASSERT_EQ(read("d", "title"), "old");
+    ASSERT_TRUE(WritePrivateProfileStringA("d", "title", "Blue Train", "cdplayer.ini"));
+    ASSERT_EQ(read("d", "title"), "Blue Train");  // the reload, which puts the write in place
+    std::string theirs = sameSizeEdit(onDisk(), e.from, e.to);
+    overwrite(theirs);
+    EXPECT_EQ(read("d", e.key), e.reads);
+    EXPECT_EQ(read("d", e.key), e.reads);
+    if (std::string(e.reads) == "Blue Train") {
+      ASSERT_TRUE(WritePrivateProfileStringA("d", "artist", "John Coltrane", "cdplayer.ini"));
+      EXPECT_EQ(contents("cdplayer.ini"), theirs.insert(theirs.find("[e]"), "artist=John Coltrane\r\n"));
+    }
+  }
+}
+
+// Another program renames its own file in, of the same size and times and with our section's
+// bytes where we wrote them, but a section of the same name before it: its file is read.
+TEST_F(ProfileCache, ReplaceRightAfterOursIsSeen) {
+  WholeSecondTimes times(true, laggingServerStat);
+  put("cdplayer.ini", "[x]\r\ntitle=Them\r\n[d]\r\ntitle=old\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringA("d", "title", "Blue Train", "cdplayer.ini"));
+  ASSERT_EQ(read("d", "title"), "Blue Train");
+  timespec ours = modified();
+  put("new.ini", "[d]\r\ntitle=Them\r\n[d]\r\ntitle=Blue Train\r\n");
+  fs::rename(path("new.ini"), path("cdplayer.ini"));
+  setModified(ours);
+  EXPECT_EQ(read("d", "title"), "Them");
+}
+
+// What the proof cannot see: the same file rewritten in place. The reload may still read our
+// section; once the thread has looked for work, the file is read afresh and the earlier
+// section found.
+TEST_F(ProfileCache, EarlierSectionOfOurNamePutInPlaceIsSeenOnceTheThreadIsIdle) {
+  WholeSecondTimes times(true, laggingServerStat);
+  put("cdplayer.ini", "[x]\r\ntitle=Them\r\n[d]\r\ntitle=old\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringA("d", "title", "Blue Train", "cdplayer.ini"));
+  ASSERT_EQ(read("d", "title"), "Blue Train");
+  overwrite("[d]\r\ntitle=Them\r\n[d]\r\ntitle=Blue Train\r\n");
+  rd::mainthread::runPending();
+  EXPECT_EQ(read("d", "title"), "Them");
 }

@@ -43,9 +43,7 @@ class WindowsDirTest : public ::testing::Test {
   }
 
   void useWindowsDir(const std::filesystem::path& dir) {
-    rd::Environment e = rd::environment();
-    e.windowsDir = dir.string();
-    rd::setEnvironment(e);
+    rd::setVariable(&rd::Environment::windowsDir, dir.string());
     rd::paths::reset();
   }
 
@@ -78,6 +76,15 @@ class WindowsDirTest : public ::testing::Test {
 
   // The writes made so far put on the disk, as at the program's next read or idle moment.
   static void flush() { ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr)); }
+
+  // cdplayer.ini as it is on the disk now, without putting a burst there or forgetting what
+  // the profile functions kept.
+  std::string onDisk() const {
+    std::ifstream in(path("cdplayer.ini"), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
 
   // What the file holds once the writes made so far are on the disk.
   std::optional<std::string> contents(const std::string& name) const {

@@ -40,9 +40,7 @@ class RegistryTest : public ::testing::Test {
 
   // RONDISK_REGISTRY; empty, the configuration directory's file.
   static void useRegistryFile(const fs::path& file) {
-    rd::Environment e = rd::environment();
-    e.registry = file.string();
-    rd::setEnvironment(e);
+    rd::setVariable(&rd::Environment::registry, file.string());
   }
 
   static HKEY create(HKEY parent, const char* path, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr) {

@@ -3,10 +3,6 @@
 // without a stream or for what is not a number; a change calls the listener that wakes
 // the loop, once per change; and the same over a private session bus.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -24,6 +20,7 @@
 #include "screens/qt/mpris/mpris.h"
 #include "screens/qt/mpris/playerstate.h"
 #include "screens/qt/mpris/volume.h"
+#include "support/privatebus.h"
 
 namespace qttest {
 namespace {
@@ -94,43 +91,13 @@ TEST_F(Volume, SetsTheStreamClampedAndRefusesWithoutOne) {
   EXPECT_EQ(stream_.asked.size(), before);
 }
 
-// A session bus of the test's own; empty address where dbus-daemon does not start.
-class PrivateBus {
- public:
-  PrivateBus() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"), const_cast<char*>("--nofork"),
-                    const_cast<char*>("--print-address=1"), nullptr};
-    if (posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char c;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') address += c;
-    close(fds[0]);
-  }
-  ~PrivateBus() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::string address;
-
- private:
-  pid_t pid_ = -1;
-};
-
 // The same over the bus: Get reads the stream's volume, Set reaches it, and a change the
 // stream reports is announced with PropertiesChanged.
 TEST_F(Volume, TheBusReadsSetsAndHearsTheStreamsVolume) {
-  PrivateBus bus;
-  if (bus.address.empty()) GTEST_SKIP() << "no dbus-daemon";
+  testbus::PrivateBus bus;
+  if (bus.address().empty()) GTEST_SKIP() << "no dbus-daemon";
   // Before the first use of the session bus in this process.
-  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
   HANDLE first = CreateMutexA(nullptr, FALSE, "RondiskVolumeTest");
   ASSERT_NE(first, nullptr);
   sv::attach(&stream_);
@@ -138,7 +105,7 @@ TEST_F(Volume, TheBusReadsSetsAndHearsTheStreamsVolume) {
   {
     rd::qt::Mpris mpris({});
     mpris.update();
-    QDBusConnection peer = QDBusConnection::connectToBus(QString::fromStdString(bus.address), "peer");
+    QDBusConnection peer = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "peer");
     ASSERT_TRUE(peer.isConnected());
     const QString service = "org.mpris.MediaPlayer2.rondisk", path = "/org/mpris/MediaPlayer2";
     const QString properties = "org.freedesktop.DBus.Properties", player = "org.mpris.MediaPlayer2.Player";

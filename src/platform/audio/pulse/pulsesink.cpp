@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,9 @@ constexpr std::uint32_t kStartBytes = 5 * kBytesPerSector;
 constexpr int kDrainMillis = 50;
 // How often the count of what the server holds is brought up to date.
 constexpr int kTimingMillis = 250;
+// A server that takes the connection or the stream and never says it is ready (PipeWire
+// without its session manager) must not hold the player: the sound fails instead.
+constexpr auto kAnswerWithin = std::chrono::seconds(3);
 // A rest that nothing ends looks at the stream again after this long.
 constexpr int kLongestRestMillis = 1000;
 
@@ -64,11 +68,12 @@ class PulseSink final : public Sink, public streamvolume::Source {
       return failed(serverError("no sound server answers"), error);
     if (pa_.pa_threaded_mainloop_start(loop_) < 0) return failed("cannot start libpulse's thread", error);
     Lock lock(*this);
+    auto deadline = std::chrono::steady_clock::now() + kAnswerWithin;
     for (;;) {
       pa_context_state_t state = pa_.pa_context_get_state(context_);
       if (state == PA_CONTEXT_READY) break;
       if (!PA_CONTEXT_IS_GOOD(state)) return failed(serverError("no sound server answers"), error);
-      pa_.pa_threaded_mainloop_wait(loop_);
+      if (!waitUntil(deadline)) return failed(unanswered("does not answer"), error);
     }
     // A mixer's change of the stream's volume comes as an event on this context.
     pa_.pa_context_set_subscribe_callback(context_, &PulseSink::subscribed, this);
@@ -193,6 +198,9 @@ class PulseSink final : public Sink, public streamvolume::Source {
   static void streamSignalled(pa_stream*, void* self) { static_cast<PulseSink*>(self)->signal(); }
   static void requested(pa_stream*, std::size_t, void* self) { static_cast<PulseSink*>(self)->signal(); }
   static void succeeded(pa_stream*, int, void* self) { static_cast<PulseSink*>(self)->signal(); }
+  static void timedOut(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    static_cast<PulseSink*>(self)->signal();
+  }
   void signal() { pa_.pa_threaded_mainloop_signal(loop_, 0); }
 
   // libpulse's thread, its lock held.
@@ -245,6 +253,7 @@ class PulseSink final : public Sink, public streamvolume::Source {
       closeStream();
       return failed(serverError("the sound server refused the stream"), error);
     }
+    auto deadline = std::chrono::steady_clock::now() + kAnswerWithin;
     for (;;) {
       pa_stream_state_t state = pa_.pa_stream_get_state(stream_);
       if (state == PA_STREAM_READY) {
@@ -258,8 +267,33 @@ class PulseSink final : public Sink, public streamvolume::Source {
         closeStream();
         return failed(why, error);
       }
-      pa_.pa_threaded_mainloop_wait(loop_);
+      if (!waitUntil(deadline)) {
+        closeStream();
+        return failed(unanswered("does not start the stream"), error);
+      }
     }
+  }
+
+  // Lock held. Waits for libpulse's signal, or until `deadline`: false once it has passed.
+  bool waitUntil(std::chrono::steady_clock::time_point deadline) {
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    pa_mainloop_api* api = pa_.pa_threaded_mainloop_get_api(loop_);
+    timeval at{};
+    ::gettimeofday(&at, nullptr);
+    auto micros = at.tv_usec + std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+    at.tv_sec += static_cast<time_t>(micros / 1000000);
+    at.tv_usec = static_cast<suseconds_t>(micros % 1000000);
+    pa_time_event* timer = api->time_new(api, &at, &PulseSink::timedOut, this);
+    pa_.pa_threaded_mainloop_wait(loop_);
+    if (timer) api->time_free(timer);
+    return true;
+  }
+
+  std::string unanswered(const std::string& what) const {
+    return "the sound server" + (server_.empty() ? "" : " " + server_) + " " + what + " within " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kAnswerWithin).count()) +
+           " seconds";
   }
 
   void closeStream() {
