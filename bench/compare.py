@@ -325,10 +325,11 @@ class Session:
         # The graph at the CD's rate, so that nothing is resampled on the way to the capture.
         subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-rate", str(RATE)], env=self.env,
                        capture_output=True)
-        # The graph's cycle is the shortest any stream asks for, and the capture's 2 ms asks
-        # for 128 frames: 2.9 ms that an unprivileged server on a busy machine now and then
-        # misses, and every stream loses that cycle (paplay's and the captures' own alike).
-        # A fixed quantum, such as a desktop's 1024, takes that out of a check of the player.
+        # The graph's cycle follows the stream that asks for the shortest: the capture at 2 ms
+        # (and the stream of zeros) get the pulse server's least, 236 frames, and the graph
+        # runs at 128: 2.9 ms that an unprivileged server on a busy machine now and then
+        # misses, and a stream loses that cycle, paplay's and the captures' own alike. A
+        # fixed quantum (1024, a desktop's default) takes that out of a check of the player.
         if self.quantum:
             subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-quantum", str(self.quantum)],
                            env=self.env, capture_output=True, check=True)
