@@ -2,7 +2,11 @@
 // of the whole playback path (libcdio reads, the playback thread, the pacing, the sink)
 // against straight sector reads of the same audio, and the gap between the last sample of
 // one track and the first of the next when each play starts from the previous one's end
-// report, as Normal mode does.
+// report, as Normal mode does. Then the same chain into a stand-in for a sound card that
+// buffers 1.5 s on the real clock: how long each hand-over takes (the end report posted to
+// the first samples of the next play written), what was still to be heard then, and how
+// far ahead of the boundary's sound the report reached the UI thread (where the display
+// moves). Run it beside a load (ctest -j15) to see the margin grow.
 //
 //   rondisk-bench-playback [--seconds N] [--changes K]
 //
@@ -79,14 +83,16 @@ fs::path writeImage(const fs::path& dir, const Options& o) {
 // The UI thread's loop for the drive's end reports.
 class Loop {
  public:
-  Loop() {
-    rd::mainthread::setWaker([this] {
-      std::lock_guard lock(mutex_);
-      woken_ = true;
-      cv_.notify_all();
-    });
-  }
+  Loop() { install(); }
   ~Loop() { rd::mainthread::setWaker(nullptr); }
+  void install() {
+    rd::mainthread::setWaker([this] { wake(); });
+  }
+  void wake() {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+    cv_.notify_all();
+  }
   template <typename Done>
   void runUntil(Done done) {
     for (;;) {
@@ -171,6 +177,140 @@ bench::Cost wholePath(const fs::path& cue, const Options& o, Loop& loop) {
   return m.stop();
 }
 
+// A sound card's buffer on the real clock: what is written sounds on at 44.1 kHz; a write
+// waits while 1.5 s is held. Notes each play's first write and what was left to hear then.
+class CardSink final : public rd::audio::Sink {
+ public:
+  struct First {
+    Steady::time_point at{};
+    double leftSeconds = 0;  // of the play before, still to be heard
+  };
+  std::string name() const override { return "card (timed)"; }
+  bool pacesItself() const override { return true; }
+  bool write(const std::uint8_t*, std::size_t size, const std::atomic<bool>& cancel, std::string&) override {
+    std::unique_lock lock(mutex_);
+    auto frames = static_cast<double>(size / 4);
+    if (newPlay_) {
+      newPlay_ = false;
+      firsts.push_back({Steady::now(), queued(Steady::now()) / 44100.0});
+    }
+    while (frames > 0 && !cancel) {
+      auto now = Steady::now();
+      double room = kHeld - queued(now);
+      if (room <= 0) {
+        cv_.wait_for(lock, std::chrono::milliseconds(20));
+        continue;
+      }
+      double take = std::min(room, frames);
+      double q = queued(now);
+      if (q <= 0 && written_ > 0) ++underruns;
+      held_ = q + take;
+      at_ = now;
+      written_ += take;
+      frames -= take;
+    }
+    return true;
+  }
+  std::int64_t queuedFrames() override {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int64_t>(queued(Steady::now()));
+  }
+  void rest(int millis, const std::atomic<bool>& cancel) override {
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, std::chrono::milliseconds(millis), [&] { return cancel.load(); });
+  }
+  void drain(const std::atomic<bool>& cancel) override {
+    std::unique_lock lock(mutex_);
+    while (!cancel && queued(Steady::now()) > 0) cv_.wait_for(lock, std::chrono::milliseconds(5));
+  }
+  void discard() override {
+    std::lock_guard lock(mutex_);
+    held_ = 0;
+  }
+  void wake() override { cv_.notify_all(); }
+  // The bench's UI thread, before each play of the chain.
+  void playStarts() {
+    std::lock_guard lock(mutex_);
+    newPlay_ = true;
+  }
+
+  std::vector<First> firsts;
+  int underruns = 0;  // the buffer ran out between two writes
+
+ private:
+  static constexpr double kHeld = 1.5 * 44100;
+  double queued(Steady::time_point now) const {
+    return std::max(0.0, held_ - std::chrono::duration<double>(now - at_).count() * 44100);
+  }
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  double held_ = 0, written_ = 0;
+  Steady::time_point at_{};
+  bool newPlay_ = false;
+};
+
+struct HandOvers {
+  std::vector<double> takes, lefts, leads;  // ms
+  int underruns = 0;
+};
+
+HandOvers handOvers(const fs::path& cue, const Options& o, Loop& loop) {
+  CardSink* card = nullptr;
+  rd::mci::CdioDriveOptions options;
+  options.openSink = [&card](std::string&) {
+    auto sink = std::make_unique<CardSink>();
+    card = sink.get();
+    return sink;
+  };
+  std::string error;
+  auto drive = rd::mci::CdioDrive::open(cue.string(), options, error);
+  auto toc = drive ? drive->tableOfContents() : std::nullopt;
+  if (!toc) {
+    std::fprintf(stderr, "rondisk-bench-playback: %s\n", error.c_str());
+    std::exit(1);
+  }
+  // The drive posts nothing but its end reports: the waker sees each one posted.
+  std::vector<Steady::time_point> posted, handled;
+  std::mutex postedMutex;
+  rd::mainthread::setWaker([&] {
+    {
+      std::lock_guard lock(postedMutex);
+      posted.push_back(Steady::now());
+    }
+    loop.wake();
+  });
+  int track = 2, last = 2 + o.changes;
+  bool done = false;
+  std::function<void(rd::mci::PlayEnd)> next = [&](rd::mci::PlayEnd how) {
+    handled.push_back(Steady::now());
+    drive->release();
+    if (how != rd::mci::PlayEnd::Reached || track == last) {
+      done = true;
+      return;
+    }
+    ++track;
+    card->playStarts();
+    drive->play(toc->track(track)->start, toc->trackEnd(track), next);
+  };
+  drive->play(toc->track(track)->start, toc->trackEnd(track), next);
+  loop.runUntil([&] { return done; });
+  drive->stop();
+  HandOvers h;
+  std::lock_guard lock(postedMutex);
+  for (std::size_t i = 0; i < card->firsts.size() && i < posted.size() && i < handled.size(); ++i) {
+    const CardSink::First& f = card->firsts[i];
+    h.takes.push_back(1000 * std::chrono::duration<double>(f.at - posted[i]).count());
+    h.lefts.push_back(1000 * f.leftSeconds);
+    // The boundary sounds once what was left when the next play wrote has been heard.
+    h.leads.push_back(1000 * (std::chrono::duration<double>(handled[i] - f.at).count() - f.leftSeconds));
+  }
+  h.underruns = card->underruns;
+  drive.reset();
+  rd::mainthread::setWaker(nullptr);
+  loop.install();
+  return h;
+}
+
 std::vector<double> trackChanges(const fs::path& cue, const Options& o, Loop& loop) {
   Timings timings;
   rd::mci::CdioDriveOptions options;
@@ -228,6 +368,7 @@ int main(int argc, char** argv) {
   bench::Cost reads = straightReads(cue, o);
   bench::Cost path = wholePath(cue, o, loop);
   std::vector<double> gaps = trackChanges(cue, o, loop);
+  HandOvers handOver = handOvers(cue, o, loop);
   std::error_code ec;
   fs::remove_all(dir, ec);
 
@@ -250,5 +391,14 @@ int main(int argc, char** argv) {
     std::printf("track-to-track gap (end report -> next play, %zu changes): median %.2f ms, max %.2f ms\n", sorted.size(),
                 1000 * sorted[sorted.size() / 2], 1000 * sorted.back());
   }
+  auto stats = [](std::vector<double> v, const char* what) {
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    std::printf("  %-44s median %7.2f ms, min %7.2f, max %7.2f\n", what, v[v.size() / 2], v.front(), v.back());
+  };
+  std::printf("hand-over into a buffering card, %zu changes, %d underruns:\n", handOver.takes.size(), handOver.underruns);
+  stats(handOver.takes, "end report posted -> next play's first write");
+  stats(handOver.lefts, "still to be heard at that write");
+  stats(handOver.leads, "report on the UI thread against the boundary");
   return 0;
 }

@@ -22,9 +22,10 @@ constexpr unsigned kBufferMicros = 1500000;
 constexpr unsigned kPeriodMicros = 500000;
 // The stream starts with the first chunk a play writes rather than with a full buffer.
 constexpr snd_pcm_uframes_t kStartFrames = 1;
-// The tail's drain begins with this much still to be heard: long after a play that follows
-// at once would have come (the end is reported 150 ms before).
-constexpr int kDrainMillis = 50;
+// The tail's drain begins with this much still to be heard: after a play that follows at
+// once would have come (the end is reported a few tens of ms before, more on a busy
+// machine), and before the stream can run dry.
+constexpr int kDrainMillis = 10;
 // A wait that nothing ends looks at the stream again after this long.
 constexpr int kLongestWaitMillis = 1000;
 

@@ -3,10 +3,11 @@
 #include <filesystem>
 
 #include "platform/audio/alsa/alsasink.h"
-#include "platform/audio/pulse/pulsesink.h"
-#include "platform/base/environment.h"
+#include "platform/audio/gatheringsink.h"
 #include "platform/audio/null/nullsink.h"
+#include "platform/audio/pulse/pulsesink.h"
 #include "platform/audio/wav/wavsink.h"
+#include "platform/base/environment.h"
 
 namespace rd::audio {
 namespace {
@@ -18,6 +19,11 @@ bool serverRuns() {
   if (!env.pulseServer.empty()) return true;
   std::error_code ec;
   return !env.runtimeDir.empty() && std::filesystem::exists(std::filesystem::path(env.runtimeDir) / "pulse" / "native", ec);
+}
+
+// A stream that buffers takes its samples in large writes (see gatheringsink.h).
+std::unique_ptr<Sink> gathering(std::unique_ptr<Sink> sink) {
+  return sink ? std::make_unique<GatheringSink>(std::move(sink)) : nullptr;
 }
 
 }  // namespace
@@ -58,17 +64,17 @@ std::unique_ptr<Sink> openSink(const SinkSetting& setting, std::string& error) {
     case SinkSetting::Kind::Wav:
       return WavSink::create(setting.target, error);
     case SinkSetting::Kind::Pulse:
-      return openPulseSink(setting.target, error);
+      return gathering(openPulseSink(setting.target, error));
     case SinkSetting::Kind::ServerElseAlsa:
       if (serverRuns()) {
         std::string why;
-        if (auto sink = openPulseSink("", why)) return sink;
+        if (auto sink = openPulseSink("", why)) return gathering(std::move(sink));
       }
       break;
     case SinkSetting::Kind::Alsa:
       break;
   }
-  return openAlsaSink(setting.target, error);
+  return gathering(openAlsaSink(setting.target, error));
 }
 
 std::unique_ptr<Sink> openSink(std::string_view text, std::string& error) {

@@ -26,9 +26,10 @@ constexpr std::uint32_t kBufferBytes = bytesOf(1500);
 constexpr std::uint32_t kRequestBytes = bytesOf(500);
 // The stream starts with the first chunk a play writes, and again after a flush.
 constexpr std::uint32_t kStartBytes = 5 * kBytesPerSector;
-// The tail's drain begins with this much still to be heard: long after a play that follows
-// at once would have come (the end is reported 150 ms before).
-constexpr int kDrainMillis = 50;
+// The tail's drain begins with this much still to be heard: after a play that follows at
+// once would have come (the end is reported a few tens of ms before, more on a busy
+// machine), and before the stream can run dry.
+constexpr int kDrainMillis = 10;
 // How often the count of what the server holds is brought up to date.
 constexpr int kTimingMillis = 250;
 // A server that takes the connection or the stream and never says it is ready (PipeWire

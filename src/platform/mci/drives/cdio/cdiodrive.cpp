@@ -10,6 +10,7 @@
 #include "platform/base/diag.h"
 #include "platform/base/environment.h"
 #include "platform/base/mainthread.h"
+#include "platform/mci/drives/cdio/endmargin.h"
 #include "platform/mci/drives/cdio/handle.h"
 #include "platform/mci/drives/cdio/multifile.h"
 #include "platform/mci/drives/cdio/playback.h"
@@ -35,7 +36,8 @@ struct CdioDrive::Play {
   std::unique_ptr<cdio::Playback> playback;
 };
 
-CdioDrive::CdioDrive(std::string path, CdioDriveOptions options) : path_(std::move(path)), options_(std::move(options)) {
+CdioDrive::CdioDrive(std::string path, CdioDriveOptions options)
+    : path_(std::move(path)), options_(std::move(options)), margin_(std::make_unique<cdio::EndMargin>()) {
   if (!options_.openSink) options_.openSink = [](std::string& error) { return audio::openSink(rd::environment().audio, error); };
 }
 
@@ -91,6 +93,7 @@ std::shared_ptr<CdioDrive> CdioDrive::open(const std::string& path, CdioDriveOpt
 }
 
 void CdioDrive::releaseDisc() const {
+  dropAhead();
   reader_.reset();
   handle_.reset();
   toc_.reset();
@@ -130,6 +133,7 @@ std::optional<TableOfContents> CdioDrive::tableOfContents() const {
 
 MCIERROR CdioDrive::openDoor() {
   stop();
+  dropAhead();
   if (!image_) {
     if (!canEject_) return MCIERR_UNSUPPORTED_FUNCTION;
     // libcdio frees a handle it ejects through: the tray moves by the drive's name.
@@ -156,6 +160,7 @@ MCIERROR CdioDrive::closeDoor() {
       return MCIERR_HARDWARE;
     }
   }
+  dropAhead();
   doorOpen_ = false;
   lastProbe_.reset();  // the disc behind the door is read at the next look
   return 0;
@@ -186,7 +191,10 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
   if (!toc) return MCIERR_HARDWARE;
   if (from < toc->firstFrame() || from >= to || to > toc->leadOut) return MCIERR_OUTOFRANGE;
   stop();
-  // The stream goes on where the last play handed over: its samples are not dropped.
+  // The stream goes on where the last play handed over: its samples are not dropped. What
+  // it read past its end, while it still sounds, goes first if this play starts there.
+  std::optional<cdio::ReadAhead> ahead;
+  if (tail_) ahead = tail_->takeAhead();
   endTail();
   if (MCIERROR e = ensureSink()) return e;
   quiet(true);  // before cdparanoia's first look at the disc too
@@ -209,7 +217,7 @@ MCIERROR CdioDrive::play(Frame from, Frame to, EndReport onEnd) {
   // The report touches nothing of the drive: whoever receives it (the device) decides
   // whether the play is still the one it tracks, and releases it through the drive.
   play->playback = std::make_unique<cdio::Playback>(
-      *reader_, *sink_, *toc, from, to, [onEnd = std::move(onEnd)](PlayEnd how) {
+      *reader_, *sink_, *toc, from, to, *margin_, std::move(ahead), [onEnd = std::move(onEnd)](PlayEnd how) {
         // From the playback thread: the report belongs to the UI thread.
         mainthread::post([onEnd, how] { onEnd(how); });
       });
@@ -270,6 +278,10 @@ void CdioDrive::dropReached() {
 }
 
 void CdioDrive::endTail() { tail_.reset(); }
+
+void CdioDrive::dropAhead() const {
+  if (tail_) tail_->takeAhead();
+}
 
 void CdioDrive::dropCutOff() {
   quiet(false);

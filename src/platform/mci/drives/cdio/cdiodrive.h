@@ -20,6 +20,7 @@ namespace cdio {
 class Handle;
 class SectorReader;
 class Playback;
+class EndMargin;
 }  // namespace cdio
 
 struct CdioDriveOptions {
@@ -80,6 +81,9 @@ class CdioDrive final : public CdDrive {
   void quiet(bool on) const;
   // Ends the tail's drain (joins its thread); the stream keeps what it holds.
   void endTail();
+  // What the last play read past its end is no longer the disc's: the door moved, or the
+  // drive holds another disc.
+  void dropAhead() const;
 
   std::string path_;
   CdioDriveOptions options_;
@@ -101,6 +105,7 @@ class CdioDrive final : public CdDrive {
   std::unique_ptr<audio::Sink> sink_;
   std::unique_ptr<Play> play_;
   std::unique_ptr<cdio::Playback> tail_;  // the thread of the last play that reached its end
+  std::unique_ptr<cdio::EndMargin> margin_;
   Frame position_ = 0;
 };
 

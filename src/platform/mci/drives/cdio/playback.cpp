@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace rd::mci::cdio {
 
-Playback::Playback(SectorReader& reader, audio::Sink& sink, TableOfContents toc, Frame from, Frame to, Done done)
+Playback::Playback(SectorReader& reader, audio::Sink& sink, TableOfContents toc, Frame from, Frame to,
+                   EndMargin& margin, std::optional<ReadAhead> ahead, Done done)
     : reader_(reader),
       sink_(sink),
       toc_(std::move(toc)),
       from_(from),
       to_(to),
+      margin_(margin),
+      taken_(std::move(ahead)),
       done_(std::move(done)),
       startedAt_(clock().now()),
       pacer_(clock(), startedAt_),
@@ -52,15 +56,46 @@ void Playback::noteHeard(Frame written) {
   heard_ = written - std::min(queued, written);
 }
 
+std::optional<ReadAhead> Playback::takeAhead() {
+  const Outcome* ended = outcome();
+  // Drained out, the stream has stopped: a play now starts it afresh, no hand-over.
+  if (!ended || ended->end != PlayEnd::Reached || drainedOut_) return std::nullopt;
+  return std::exchange(ahead_, std::nullopt);
+}
+
 bool Playback::waitForEnd() {
-  constexpr std::int64_t kEndFrames = kEndMillis * audio::kSampleRate / 1000;
+  const std::int64_t endFrames = margin_.frames();
+  ahead_.emplace().from = to_;
+  bool reading = true;
   for (;;) {
     if (cancel_) return false;
     std::int64_t queued = sink_.queuedFrames();
-    if (queued <= kEndFrames) return true;
+    if (queued <= endFrames) {
+      margin_.reported();
+      return true;
+    }
     noteHeard(to_ - from_);
-    sink_.rest(static_cast<int>((queued - kEndFrames) * 1000 / audio::kSampleRate + 1), cancel_);
+    // A chunk at a time, so that the end is reported on time however slow the disc.
+    if (reading && (reading = readAhead())) continue;
+    sink_.rest(static_cast<int>((queued - endFrames) * 1000 / audio::kSampleRate + 1), cancel_);
   }
+}
+
+bool Playback::readAhead() {
+  ReadAhead& ahead = *ahead_;
+  Frame at = to_ + ahead.sectors();
+  Frame count = std::min({kChunkSectors, to_ + kAheadSectors - at, toc_.leadOut - std::min(at, toc_.leadOut)});
+  if (count == 0) return false;
+  std::size_t had = ahead.bytes.size(), bytes = static_cast<std::size_t>(count) * audio::kBytesPerSector;
+  ahead.bytes.resize(had + bytes);
+  std::string why;
+  // A sector that will not read is left to the next play, which reports it.
+  if (!fill(at, count, ahead.bytes.data() + had, why)) {
+    ahead.bytes.resize(had);
+    return false;
+  }
+  if (reader_.byteOrder() != sink_.byteOrder()) audio::swapSampleBytes(ahead.bytes.data() + had, bytes);
+  return true;
 }
 
 Millis Playback::timeOf(Frame frame) const {
@@ -99,7 +134,30 @@ void Playback::run() {
   const bool swap = reader_.byteOrder() != sink_.byteOrder();
   const Frame chunk = paced ? kPacedChunkSectors : kChunkSectors;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunk) * audio::kBytesPerSector);
-  for (Frame at = from_; at < to_;) {
+  // After a reported end, what is left to hear at the first write tells the margin how long
+  // the hand-over took.
+  bool handOver = taken_ && !paced;
+  auto put = [&](const std::uint8_t* data, std::size_t bytes, std::string& why) {
+    if (handOver) margin_.handedOver(sink_.queuedFrames());
+    handOver = false;
+    return sink_.write(data, bytes, cancel_, why);
+  };
+  Frame at = from_;
+  if (handOver && taken_->from == from_ && taken_->sectors() > 0) {
+    // What the play before read past its end goes at once.
+    Frame count = std::min(taken_->sectors(), to_ - from_);
+    std::string why;
+    if (!put(taken_->bytes.data(), static_cast<std::size_t>(count) * audio::kBytesPerSector, why)) {
+      if (!cancel_) end(Outcome{PlayEnd::Failed, why, true});
+      return;
+    }
+    if (cancel_) return;
+    at += count;
+    written_ = at - from_;
+    noteHeard(at - from_);
+  }
+  taken_.reset();
+  while (at < to_) {
     Frame count = std::min(chunk, to_ - at);
     std::size_t bytes = static_cast<std::size_t>(count) * audio::kBytesPerSector;
     std::string why;
@@ -113,7 +171,7 @@ void Playback::run() {
       if (!pacer_.waitUntil(timeOf(at))) return;
       heard_ = at - from_;
     }
-    if (!sink_.write(buffer.data(), bytes, cancel_, why)) {
+    if (!put(buffer.data(), bytes, why)) {
       if (!cancel_) end(Outcome{PlayEnd::Failed, why, true});
       return;
     }
@@ -127,7 +185,9 @@ void Playback::run() {
   end(Outcome{PlayEnd::Reached, {}, false});
   // The sink still sounds the last samples: a play that starts before they run out cancels
   // this drain and carries the stream on; without one, the stream drains and stops.
-  if (!paced) sink_.drain(cancel_);
+  if (paced) return;
+  sink_.drain(cancel_);
+  if (!cancel_) drainedOut_ = true;
 }
 
 void Playback::end(Outcome outcome) {

@@ -1,18 +1,25 @@
 // One sound stream across plays, over a sink that buffers as a sound card does: a play
-// that follows at once continues the stream sample for sample, a play's end is reported
-// when what is still to be heard is short, not when everything has been heard, a stop drops
-// what a running play left in the sink, and the stop after a play's end leaves its last
-// samples to be heard out.
+// that follows at once continues the stream sample for sample, starting with what the one
+// before read past its end; a play's end is reported when what is still to be heard is
+// short, not when everything has been heard, earlier after a hand-over that nearly ran
+// dry; a stop drops what a running play left in the sink, and the stop after a play's end
+// leaves its last samples to be heard out.
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 #include "fixture.h"
 #include "platform/mci/cdaudio.h"
+#include "platform/mci/drives/cdio/endmargin.h"
 
 namespace {
 
 using rd::mci::Frame;
 using rd::mci::PlayEnd;
+using rd::mci::cdio::EndMargin;
+
+constexpr std::int64_t kFramesPerSector = 588;
+constexpr std::int64_t kFloor = EndMargin::framesOf(EndMargin::kFloorMillis);
 
 // Takes samples like a sound card with a buffer that never empties by itself: a drain
 // lasts until the test lets the buffer run out or the drain is cancelled. With a limit
@@ -240,10 +247,11 @@ TEST_F(StreamTest, StopAfterTheReportLeavesThePlaysLastSamples) { stopAfterThePl
 TEST_F(StreamTest, StopBeforeTheReportLeavesThePlaysLastSamples) { stopAfterThePlaysEnd(false); }
 
 // A play of 93 sectors, all of it in the buffer at once: its end is reported only when what
-// the sink still holds is down to 150 ms, so that the display moves with the sound and the
-// next play still has time to continue the stream. A stop before that drops the buffer.
+// the sink still holds is down to the margin's floor, so that the display moves with the
+// sound and the next play still has time to continue the stream. A stop before that drops
+// the buffer.
 TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
-  constexpr std::int64_t kFrames = 93 * 588, kEnd = 150 * 44100 / 1000;
+  constexpr std::int64_t kFrames = 93 * kFramesPerSector, kEnd = kFloor;
   for (bool stopFirst : {false, true}) {
     SCOPED_TRACE(stopFirst ? "stopped before its end" : "played out");
     record = {};
@@ -259,7 +267,7 @@ TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
       EXPECT_TRUE(pump.ends.empty()) << (kFrames - heard) << " frames still to be heard";
       EXPECT_TRUE(drive->playing());
     }
-    EXPECT_EQ(drive->position(), 484u + (kFrames - kEnd - 1) / 588) << "what has been heard";
+    EXPECT_EQ(drive->position(), 484u + (kFrames - kEnd - 1) / kFramesPerSector) << "what has been heard";
     if (stopFirst) {
       drive->stop();
       pump.runPosted();
@@ -273,5 +281,103 @@ TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
     EXPECT_EQ(snapshot().discards, 0);
     waitFor([](const StreamSink::Record& r) { return r.draining; });
     runOut();
+  }
+}
+
+// Two plays of a chain, 484 to 500 and then 40 sectors on from 500, or from elsewhere as
+// a programmed chain goes; when the second's first samples are written only one frame of
+// the first is left to hear. Its hand-over took the whole margin but a frame: the second's
+// end is reported with twice that still to be heard, on top of the sink's last drain.
+TEST_F(StreamTest, AHandOverThatNearlyRanDryReportsTheNextEndEarlier) {
+  constexpr std::int64_t kFirst = 16 * kFramesPerSector, kBoth = 56 * kFramesPerSector;
+  constexpr std::int64_t kGrown = EndMargin::framesOf(EndMargin::kDrainMillis) + 2 * (kFloor - 1);
+  for (Frame from : {Frame{500}, Frame{5084}}) {
+    SCOPED_TRACE(from);
+    record = {};
+    record.heardFrames = 0;
+    pump.ends.clear();
+    auto drive = openStream();
+    ASSERT_TRUE(drive);
+    bool followed = false;
+    int rests = 0;
+    ASSERT_EQ(drive->play(484, 500, [&](PlayEnd how) {
+      EXPECT_EQ(how, PlayEnd::Reached);
+      drive->release();
+      {
+        std::lock_guard lock(mutex);
+        record.heardFrames = kFirst - 1;  // the next play comes late
+        rests = record.rests;
+      }
+      ASSERT_EQ(drive->play(from, from + 40, pump.recorder(drive)), 0u);
+      followed = true;
+    }), 0u);
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFirst * 4 && r.rests > 0; });
+    hearUpTo(kFirst - kFloor);
+    ASSERT_TRUE(pump.until([&] { return followed; }));
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kBoth * 4 && r.rests > rests; });
+
+    hearUpTo(kBoth - kGrown - 1);
+    pump.runPosted();
+    EXPECT_TRUE(pump.ends.empty()) << "more than the grown margin is still to be heard";
+    hearUpTo(kBoth - kGrown);
+    ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 1; }));
+    EXPECT_EQ(pump.ends.front(), PlayEnd::Reached);
+    std::vector<std::uint8_t> both = image.bytes(484, 500), second = image.bytes(from, from + 40);
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_TRUE(snapshot().bytes == both);
+    runOut();
+  }
+}
+
+// A play reads on past its end while its last samples sound. The play that continues from
+// there writes those samples, read before the disc changed under them; after a door
+// command, or from elsewhere, a play reads the disc afresh.
+TEST_F(StreamTest, APlayThatContinuesStartsWithWhatTheOneBeforeReadAhead) {
+  constexpr std::int64_t kFirst = 16 * kFramesPerSector;
+  struct Case {
+    const char* name;
+    bool door;
+    Frame from;
+    bool readAhead;  // its first samples are the ones read before the change
+  };
+  const Case cases[] = {{"continues", false, 500, true},
+                        {"the door opened and closed between", true, 500, false},
+                        {"starts a sector further", false, 501, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record = {};
+    record.heardFrames = 0;
+    pump.ends.clear();
+    image = cdiotest::writeImage(dir.path(), "disc", {{{301}, {4600}, {100}, {412}}, 33});
+    std::vector<std::uint8_t> before = image.bytes(c.from, 540);
+    auto drive = openStream();
+    ASSERT_TRUE(drive);
+    bool ended = false;
+    ASSERT_EQ(drive->play(484, 500, [&](PlayEnd) {
+      drive->release();
+      ended = true;
+    }), 0u);
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFirst * 4 && r.rests > 0; });
+    {
+      // Another disc's samples from 500 on, as if it had been changed behind the door.
+      std::fstream bin(image.bin, std::ios::in | std::ios::out | std::ios::binary);
+      bin.seekp((500 - 150) * 2352);
+      std::vector<char> other(static_cast<std::size_t>(40) * 2352, '\x5a');
+      bin.write(other.data(), static_cast<std::streamsize>(other.size()));
+    }
+    hearUpTo(kFirst - kFloor);
+    ASSERT_TRUE(pump.until([&] { return ended; }));
+    if (c.door) {
+      ASSERT_EQ(drive->openDoor(), 0u);
+      ASSERT_EQ(drive->closeDoor(), 0u);
+    }
+    ASSERT_EQ(drive->play(c.from, 540, pump.recorder(drive)), 0u);
+    const std::size_t total = static_cast<std::size_t>(kFirst * 4) + before.size();
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == total; });
+    std::vector<std::uint8_t> all = snapshot().bytes;
+    std::vector<std::uint8_t> second(all.begin() + kFirst * 4, all.end());
+    EXPECT_EQ(second == before, c.readAhead);
+    EXPECT_EQ(second == image.bytes(c.from, 540), !c.readAhead);
+    drive->stop();
   }
 }
