@@ -154,16 +154,22 @@ bench::Cost straightReads(const fs::path& cue, const Options& o) {
   return m.stop();
 }
 
+// The disc image's drive with its table of contents, or the bench ends.
+std::shared_ptr<rd::mci::CdioDrive> openDrive(const fs::path& cue, const rd::mci::CdioDriveOptions& options) {
+  std::string error;
+  auto drive = rd::mci::CdioDrive::open(cue.string(), options, error);
+  if (!drive || !drive->tableOfContents()) {
+    std::fprintf(stderr, "rondisk-bench-playback: %s\n", error.c_str());
+    std::exit(1);
+  }
+  return drive;
+}
+
 bench::Cost wholePath(const fs::path& cue, const Options& o, Loop& loop) {
   bench::Measure m;
   rd::mci::CdioDriveOptions options;
   options.openSink = [](std::string&) { return std::make_unique<rd::audio::NullSink>(); };
-  std::string error;
-  auto drive = rd::mci::CdioDrive::open(cue.string(), options, error);
-  if (!drive) {
-    std::fprintf(stderr, "rondisk-bench-playback: %s\n", error.c_str());
-    std::exit(1);
-  }
+  auto drive = openDrive(cue, options);
   bool ended = false;
   Frame from = 150, to = 150 + static_cast<Frame>(o.seconds) * 75;
   if (drive->play(from, to, [&](rd::mci::PlayEnd) {
@@ -262,13 +268,8 @@ HandOvers handOvers(const fs::path& cue, const Options& o, Loop& loop) {
     card = sink.get();
     return sink;
   };
-  std::string error;
-  auto drive = rd::mci::CdioDrive::open(cue.string(), options, error);
-  auto toc = drive ? drive->tableOfContents() : std::nullopt;
-  if (!toc) {
-    std::fprintf(stderr, "rondisk-bench-playback: %s\n", error.c_str());
-    std::exit(1);
-  }
+  auto drive = openDrive(cue, options);
+  auto toc = drive->tableOfContents();
   // The drive posts nothing but its end reports: the waker sees each one posted.
   std::vector<Steady::time_point> posted, handled;
   std::mutex postedMutex;
@@ -315,13 +316,8 @@ std::vector<double> trackChanges(const fs::path& cue, const Options& o, Loop& lo
   Timings timings;
   rd::mci::CdioDriveOptions options;
   options.openSink = [&timings](std::string&) { return std::make_unique<TimingSink>(timings); };
-  std::string error;
-  auto drive = rd::mci::CdioDrive::open(cue.string(), options, error);
-  auto toc = drive ? drive->tableOfContents() : std::nullopt;
-  if (!toc) {
-    std::fprintf(stderr, "rondisk-bench-playback: %s\n", error.c_str());
-    std::exit(1);
-  }
+  auto drive = openDrive(cue, options);
+  auto toc = drive->tableOfContents();
   int track = 2, last = 2 + o.changes;
   bool done = false;
   std::function<void(rd::mci::PlayEnd)> next = [&](rd::mci::PlayEnd how) {

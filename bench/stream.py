@@ -2,7 +2,7 @@
 """Rondisk's sound stream and start beside their floors, in one run on one image.
 
     bench/stream.py [--build DIR] [--runs N] [--seconds S] [--server pulseaudio|pipewire] [--json FILE]
-                    [--cost-runs N] [--baseline DIR] [--cost-only] [--alone]
+                    [--cost-runs N] [--baseline DIR] [--cost-only] [--start-only] [--alone]
 
 For each route to the sound server, ALSA's pulse device (`alsa:pulse`, peer `aplay -D pulse`)
 and the server's own protocol (`pulse`, peer `paplay`): the CPU seconds per minute of the
@@ -12,9 +12,11 @@ the UI thread is "main"), with their CPU; --baseline measures another build's pl
 same runs, in turns with the first (before and after a change). Then the start:
 from exec to the first sample of an auto-played track (Rondisk, against aplay's and paplay's
 first sample), to the window mapped and its peak RSS (against rondisk-bench-qtpeer, a Qt
-program with a label and a button). Medians of N runs; ratios only within the run. Uses
+program with a label and a button); Rondisk and its peer start in turn, run by run, so that
+the machine's load falls on both alike. Medians of N runs; ratios only within the run. Uses
 compare.py's session (Xvfb, a null sink captured sample by sample), on PipeWire with
-WirePlumber and its pulse server with --server pipewire. Not a test: it asserts nothing.
+WirePlumber and its pulse server with --server pipewire. With --start-only it measures only
+the start (first sample, window, RSS), not the stream's costs. Not a test: it asserts nothing.
 """
 
 import argparse
@@ -157,41 +159,49 @@ def costs(session, starts, seconds, server, runs):
     return {who: median_cost(r) for who, r in rows.items()}
 
 
-def first_sample(session, start, runs):
-    times = []
+def first_samples(session, starts, runs):
+    """Exec to the first sample heard of each of `starts` ({name: start}), taken in turn
+    run by run: {name: median ms}."""
+    times = {n: [] for n in starts}
     for _ in range(runs):
-        cap = Capture(session.env)
-        t0 = time.monotonic()
-        proc = start()
-        if Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None, 10):
-            pos = cap.positions()
-            times.append((cap.time_of(first_sound(pos)) - t0) * 1000)
-        proc.terminate()
-        proc.wait()
-        cap.stop()
-        time.sleep(0.2)
-    return statistics.median(times) if times else None
+        for name, start in starts.items():
+            cap = Capture(session.env)
+            t0 = time.monotonic()
+            proc = start()
+            if Session.wait_for(lambda: first_sound(cap.positions(max(0, cap.now_offset() - 8 * FRAME))) is not None,
+                                10):
+                pos = cap.positions()
+                times[name].append((cap.time_of(first_sound(pos)) - t0) * 1000)
+            proc.terminate()
+            proc.wait()
+            cap.stop()
+            time.sleep(0.2)
+    return {n: statistics.median(t) if t else None for n, t in times.items()}
 
 
-def window(session, argv, env, runs):
-    """Exec to the first window mapped, and the peak RSS a second later."""
-    mapped, peaks = [], []
+def windows(session, starts, runs):
+    """Exec to the first window mapped, and the peak RSS a second later, of each of
+    `starts` ({name: (argv, env)}), taken in turn run by run so that a change of the
+    machine's load meanwhile falls on all of them alike: {name: (ms, MB)}."""
+    mapped, peaks = {n: [] for n in starts}, {n: [] for n in starts}
     for _ in range(runs):
-        before = len(session.maps)
-        t0 = time.monotonic()
-        proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        Session.wait_for(lambda: any(t >= t0 for t in session.maps[before:]), 10)
-        later = [t for t in session.maps[before:] if t >= t0]
-        if later:
-            mapped.append((later[0] - t0) * 1000)
-        time.sleep(1.0)
-        _, peak = proc_cost(proc.pid)
-        if peak:
-            peaks.append(peak)
-        proc.terminate()
-        proc.wait()
-        time.sleep(0.2)
-    return (statistics.median(mapped) if mapped else None, statistics.median(peaks) if peaks else None)
+        for name, (argv, env) in starts.items():
+            before = len(session.maps)
+            t0 = time.monotonic()
+            proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            Session.wait_for(lambda: any(t >= t0 for t in session.maps[before:]), 10)
+            later = [t for t in session.maps[before:] if t >= t0]
+            if later:
+                mapped[name].append((later[0] - t0) * 1000)
+            time.sleep(1.0)
+            _, peak = proc_cost(proc.pid)
+            if peak:
+                peaks[name].append(peak)
+            proc.terminate()
+            proc.wait()
+            time.sleep(0.2)
+    return {n: (statistics.median(mapped[n]) if mapped[n] else None, statistics.median(peaks[n]) if peaks[n] else None)
+            for n in starts}
 
 
 def track_changes(session, image, audio):
@@ -251,6 +261,7 @@ def main():
     ap.add_argument("--cost-runs", type=int, default=3, help="steady cost runs per player (medians)")
     ap.add_argument("--baseline", help="another build folder whose rondisk is measured in the same runs")
     ap.add_argument("--cost-only", action="store_true", help="only the steady cost rows")
+    ap.add_argument("--start-only", action="store_true", help="only the first sample, the window and the RSS")
     ap.add_argument("--alone", action="store_true",
                     help="the session's stream of zeros closed, not stopped, during the cost rows")
     ap.add_argument("--json", default="bench-stream.json")
@@ -280,26 +291,28 @@ def main():
             if args.baseline:
                 base = Rondisk(session, image, argparse.Namespace(build=args.baseline), audio=audio)
                 starts["baseline"] = lambda: base.start(1, 1)
-            row = costs(session, starts, args.seconds, args.server, args.cost_runs)
+            row = {} if args.start_only else costs(session, starts, args.seconds, args.server, args.cost_runs)
             row["peer_name"] = peer_argv[0]
             result["routes"][audio] = row
             if args.cost_only:
                 continue
-            row["rondisk_first_sample_ms"] = first_sample(session, lambda: player.start(2, 2), args.runs)
             peer_first = peer_argv[:-1] + [image.wavs[1]]
-            row["peer_first_sample_ms"] = first_sample(session, lambda: subprocess.Popen(peer_first, env=env),
-                                                       args.runs)
-            row["track_change_ms"] = track_changes(session, image, audio)
+            firsts = first_samples(session, {"rondisk": lambda: player.start(2, 2),
+                                             "peer": lambda: subprocess.Popen(peer_first, env=env)}, args.runs)
+            row["rondisk_first_sample_ms"], row["peer_first_sample_ms"] = firsts["rondisk"], firsts["peer"]
+            if not args.start_only:
+                row["track_change_ms"] = track_changes(session, image, audio)
         if args.cost_only:
             return report(args, result)
         say("window")
         home = env["HOME"]
         renv = dict(env, RONDISK_DRIVE=image.cue, RONDISK_AUDIO="null", RONDISK_WINDIR=os.path.join(home, "windows"),
                     RONDISK_REGISTRY=os.path.join(home, "registry.reg"))
-        result["rondisk_window_ms"], result["rondisk_peak_rss_mb"] = window(
-            session, [os.path.join(args.build, "rondisk")], renv, args.runs)
+        starts = {"rondisk": ([os.path.join(args.build, "rondisk")], renv)}
         if os.path.exists(peer):
-            result["qt_window_ms"], result["qt_peak_rss_mb"] = window(session, [peer], env, args.runs)
+            starts["qt"] = ([peer], env)
+        for name, (ms, mb) in windows(session, starts, args.runs).items():
+            result[name + "_window_ms"], result[name + "_peak_rss_mb"] = ms, mb
     finally:
         session.close()
         shutil.rmtree(folder, ignore_errors=True)
@@ -312,6 +325,11 @@ def report(args, result):
         args.server, ", alone with the player" if args.alone else "", args.cost_runs, args.seconds))
     print("%-11s %-9s %10s %10s %8s %8s %10s" % ("route", "who", "CPU s/min", "server", "÷ peer", "server ÷", "1st smpl"))
     for audio, row in result["routes"].items():
+        if "peer" not in row:  # the start alone
+            print("%-11s first sample: Rondisk %s ms, %s %s ms (ratio %s)" % (
+                audio, fmt(row["rondisk_first_sample_ms"]), row["peer_name"], fmt(row["peer_first_sample_ms"]),
+                fmt(ratio(row["rondisk_first_sample_ms"], row["peer_first_sample_ms"]), 2)))
+            continue
         p = row["peer"]
         whos = [("Rondisk", "rondisk")] + ([("baseline", "baseline")] if "baseline" in row else []) + \
             [(row["peer_name"], "peer")]

@@ -85,7 +85,9 @@ std::string ownWindowsPath() {
 std::unique_ptr<rd::Screen> makeScreen(int& argc, char** argv) {
 #ifdef RONDISK_HAVE_QT
   std::string problem;
-  auto screen = rd::qt::createScreen(argc, argv, &problem);
+  // Qt and its fonts start when the program first needs them: an auto-played track's
+  // dialog opens and plays before.
+  auto screen = rd::qt::createScreen(argc, argv, &problem, true);
   if (!screen) std::fprintf(stderr, "rondisk: %s\n", problem.c_str());
   // Screen readers hear what the picture and letter buttons do.
   else rd::qt::setAccessibleNames(rd::start::accessibleNames());

@@ -9,12 +9,13 @@
 #endif
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <set>
@@ -29,16 +30,39 @@ namespace {
 constexpr std::chrono::seconds kLimit{4};
 constexpr const char* kInstead = "start it from a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen";
 
-// The platform names the installed Qt plugins answer to.
-std::set<std::string> platformsQtHas(const rd::Environment& env) {
+// The files of a plugin folder whose names end in .so (not hidden), as QDir would list
+// them; without its name filter, which would compile a regular expression and keep PCRE's
+// compiler in memory for the whole run.
+std::vector<std::string> pluginFiles(const std::string& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code kind;
+    if (name.size() > 3 && name.front() != '.' && name.compare(name.size() - 3, 3, ".so") == 0 &&
+        it->is_regular_file(kind))
+      out.push_back(it->path().string());
+  }
+  return out;
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The platform names the installed Qt plugins answer to; with `only`, those of the
+// plugins of these file names alone.
+std::set<std::string> platformsQtHas(const rd::Environment& env, const std::set<std::string>* only = nullptr) {
   QStringList folders;
   for (const QString& path : QCoreApplication::libraryPaths()) folders << path + QStringLiteral("/platforms");
   QString extra = QString::fromLocal8Bit(env.qtPluginPath.c_str());
   if (!extra.isEmpty()) folders << extra;
   std::set<std::string> names;
   for (const QString& folder : folders) {
-    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.so")}, QDir::Files)) {
-      QJsonObject meta = QPluginLoader(folder + QLatin1Char('/') + file).metaData().value(QStringLiteral("MetaData")).toObject();
+    for (const std::string& file : pluginFiles(folder.toStdString())) {
+      if (only && !only->count(std::filesystem::path(file).filename().string())) continue;
+      QJsonObject meta = QPluginLoader(QString::fromStdString(file)).metaData().value(QStringLiteral("MetaData")).toObject();
       for (const auto& key : meta.value(QStringLiteral("Keys")).toArray()) names.insert(key.toString().toLower().toStdString());
     }
   }
@@ -76,8 +100,7 @@ std::string waylandSocket(const rd::Environment& env) {
 
 // Why `platform` cannot start, or empty when it can.
 std::string whyNot(const std::string& platform, const std::set<std::string>& has, const rd::Environment& env) {
-  std::string lower = platform;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = lowered(platform);
   if (!has.count(lower)) return "Qt has no platform \"" + platform + "\"";
   std::string why;
   if (lower == "xcb") {
@@ -157,8 +180,14 @@ bool waylandAnswers(const std::string& socketPath, std::chrono::milliseconds lim
 
 std::string displayProblem() {
   const rd::Environment& env = rd::environment();
-  std::set<std::string> has = platformsQtHas(env);
   std::vector<std::string> tried = platformsToTry(env);
+  // Each platform's plugin under Qt's own name for it (libqxcb.so) first: every plugin is
+  // read only when one of them is not found so.
+  std::set<std::string> named;
+  for (const std::string& platform : tried) named.insert("libq" + lowered(platform) + ".so");
+  std::set<std::string> has = platformsQtHas(env, &named);
+  if (!std::all_of(tried.begin(), tried.end(), [&](const std::string& p) { return has.count(lowered(p)) != 0; }))
+    has = platformsQtHas(env);
   std::string reasons;
   for (const std::string& platform : tried) {
     std::string why = whyNot(platform, has, env);

@@ -48,8 +48,13 @@ QFont templateFont(const std::string& name, int points) {
   return font;
 }
 
-SIZE dialogBaseUnits(const std::string& name, int points) {
+std::optional<SIZE> fixedBaseUnits(const std::string& name, int points) {
   if (isMsSansSerif(name) && (points == 8 || points <= 0)) return SIZE{6, 13};
+  return std::nullopt;
+}
+
+SIZE dialogBaseUnits(const std::string& name, int points) {
+  if (auto fixed = fixedBaseUnits(name, points)) return *fixed;
   return baseUnitsOf(templateFont(name, points));
 }
 

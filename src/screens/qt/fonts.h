@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "platform/api/types.h"
@@ -16,6 +17,8 @@ namespace rd::qt {
 QFont templateFont(const std::string& name, int points);
 // The base units a template of that font lays out at.
 SIZE dialogBaseUnits(const std::string& name, int points);
+// The base units that need no font to be read: MS Sans Serif at 8 points, Windows' own.
+std::optional<SIZE> fixedBaseUnits(const std::string& name, int points);
 // Average width of "A".."Z" and "a".."z" as (total / 26 + 1) / 2, and the font's height.
 SIZE baseUnitsOf(const QFont& font);
 // The font for menus, tooltips and windows without a template.

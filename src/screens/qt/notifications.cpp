@@ -32,4 +32,6 @@ bool notify(const rd::Notice& notice) {
 
 void installNotifier() { rd::setNotifier(notify); }
 
+bool showNotification(const rd::Notice& notice) { return notify(notice); }
+
 }  // namespace rd::qt

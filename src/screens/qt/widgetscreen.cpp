@@ -7,10 +7,12 @@
 #include <climits>
 
 #include "screens/qt/accessible.h"
+#include "screens/qt/colors.h"
 #include "screens/qt/fonts.h"
 #include "screens/qt/inputfilter.h"
 #include "screens/qt/menus.h"
 #include "screens/qt/qtscreen.h"
+#include "screens/qt/style.h"
 #include "screens/qt/tray.h"
 #include "screens/qt/x11.h"
 #include "platform/user/input.h"
@@ -216,8 +218,19 @@ void WidgetScreen::refreshColors(HWND window) {
   else if (TopWindow* t = top(window)) t->setColors(colors);
 }
 
+void WidgetScreen::dress() {
+  if (dressed_) return;
+  dressed_ = true;
+  // Qt's "Windows" style is the look of the program's own time and place, whatever the
+  // desktop's theme; the colours are the platform's system colours.
+  QApplication::setStyle(createStyle());
+  QApplication::setPalette(systemPalette());
+  QApplication::setFont(systemFont());
+}
+
 void WidgetScreen::flush() {
   if (flushing_) return;
+  dress();
   flushing_ = true;
   // Asking for colours runs the program's handlers, which may change windows again.
   for (int round = 0; round < 4 && !dirty_.empty(); ++round) {
@@ -335,7 +348,10 @@ SIZE WidgetScreen::dialogBaseUnits(const std::string& font, int pointSize) const
 
 int WidgetScreen::menuBarHeight() const { return QFontMetrics(systemFont()).height() + 6; }
 
-void WidgetScreen::trayChanged() { tray_->update(); }
+void WidgetScreen::trayChanged() {
+  dress();
+  tray_->update();
+}
 
 bool WidgetScreen::trayIconUnseen(HWND window) const { return tray_->unseen(window); }
 

@@ -52,6 +52,9 @@ class WidgetScreen final : public rd::Screen {
   int frameWidth() const override { return 0; }
 
   void flush();
+  // The application's look (style, system colours, font), set once before the first
+  // widget or tray icon is made; the fonts are read here, not at the start.
+  void dress();
   // The window's shown state is applied at the next flush even if the platform's did
   // not change (the user changed it on the desktop and the platform may have said no).
   void resync(HWND window);
@@ -92,6 +95,7 @@ class WidgetScreen final : public rd::Screen {
   std::set<HWND> forced_;
   HWND active_ = nullptr;
   bool flushing_ = false;
+  bool dressed_ = false;
 };
 
 }  // namespace rd::qt

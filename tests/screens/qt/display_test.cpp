@@ -1,5 +1,6 @@
 // The Wayland display check on sockets of the test's own: one that answers the sync
-// request, one that takes the connection and stays silent, and none at all.
+// request, one that takes the connection and stays silent, and none at all. Which of
+// Qt's platforms the whole check finds, and what it says of one Qt has not.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/base/environment.h"
 #include "screens/qt/display.h"
 
 namespace {
@@ -62,6 +65,36 @@ TEST(DisplayCheck, AWaylandDisplayMustAnswer) {
   EXPECT_FALSE(rd::qt::waylandAnswers((dir / "none").string(), 200ms, why));
   EXPECT_NE(why.find("cannot be opened"), std::string::npos) << why;
   std::filesystem::remove_all(dir);
+}
+
+TEST(DisplayCheck, NamesThePlatformsQtHasForOneItHasNot) {
+  const rd::Environment before = rd::environment();
+  struct Case {
+    const char* platform;
+    std::vector<std::string> said;  // empty: it can start
+  };
+  // Every installed platform is listed for the one Qt has not, though the check found the
+  // others by their plugin's name alone.
+  const Case cases[] = {
+      {"offscreen", {}},
+      {"minimal;offscreen", {}},
+      {"nosuch", {"QT_QPA_PLATFORM=nosuch cannot start", "Qt has no platform \"nosuch\"", "offscreen", "xcb"}},
+      {"offscreen;nosuch", {}},
+      {"nosuch;offscreen", {}},
+      {"xcb", {"DISPLAY is not set"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platform);
+    rd::setVariable(&rd::Environment::qtPlatform, c.platform);
+    rd::setVariable(&rd::Environment::display, "");
+    std::string said = rd::qt::displayProblem();
+    if (c.said.empty()) {
+      EXPECT_EQ(said, "");
+    }
+    for (const std::string& words : c.said) EXPECT_NE(said.find(words), std::string::npos) << said;
+  }
+  rd::setVariable(&rd::Environment::qtPlatform, before.qtPlatform);
+  rd::setVariable(&rd::Environment::display, before.display);
 }
 
 }  // namespace

@@ -43,10 +43,9 @@ CdioDrive::CdioDrive(std::string path, CdioDriveOptions options)
 
 CdioDrive::~CdioDrive() {
   // No report: whoever drops the drive has ended its play already.
-  if (play_) {
-    play_->playback->cancel();
-    quiet(false);
-  }
+  *alive_ = false;
+  if (play_) play_->playback->cancel();
+  quiet(false);  // also where the give-back after a reported end had not run yet
   endTail();
 }
 
@@ -96,6 +95,7 @@ void CdioDrive::releaseDisc() const {
   dropAhead();
   reader_.reset();
   handle_.reset();
+  speed_.reset();
   toc_.reset();
 }
 
@@ -117,6 +117,7 @@ void CdioDrive::refreshDisc() const {
   if (!toc) return;
   handle->mediaChanged();
   handle_ = std::move(handle);
+  speed_.reset();
   toc_ = std::move(toc);
 }
 
@@ -264,12 +265,21 @@ void CdioDrive::stop() {
 Frame CdioDrive::position() const { return play_ ? play_->from + play_->playback->heard() : position_; }
 
 void CdioDrive::quiet(bool on) const {
-  if (!image_ && handle_) handle_->setSpeed(on ? kQuietSpeed : 0);
+  int speed = on ? kQuietSpeed : 0;
+  if (image_ || !handle_ || speed_ == speed) return;
+  handle_->setSpeed(speed);
+  speed_ = speed;
 }
 
 void CdioDrive::dropReached() {
-  // The thread has read its last sector: the handle is free.
-  quiet(false);
+  // The thread has read its last sector: the handle is free. The next play of a chain
+  // comes while the end report is handled, and the speed is given back only once none
+  // has: a track boundary asks the drive for no change of speed (it would take its time,
+  // and spin the disc up and down again, within the hand-over).
+  if (!image_)
+    mainthread::post([this, alive = alive_] {
+      if (*alive && !play_) quiet(false);
+    });
   position_ = play_->to;
   // Its thread lives on as the tail that drains the sink, unless the next play comes first.
   endTail();

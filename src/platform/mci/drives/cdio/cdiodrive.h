@@ -77,7 +77,8 @@ class CdioDrive final : public CdDrive {
   // sink still holds of it is dropped.
   void dropReached();
   void dropCutOff();
-  // A drive plays at a low speed, quiet, and is given its fastest back when the play ends.
+  // A drive plays at a low speed, quiet, and is given its fastest back when the play ends;
+  // a speed it has been asked for already is not asked again.
   void quiet(bool on) const;
   // Ends the tail's drain (joins its thread); the stream keeps what it holds.
   void endTail();
@@ -94,6 +95,7 @@ class CdioDrive final : public CdDrive {
   bool doorOpen_ = false;
   // The disc as it was last read; for a drive, nothing while no disc could be read.
   mutable std::unique_ptr<cdio::Handle> handle_;
+  mutable std::optional<int> speed_;  // asked of handle_ last (0: the fastest)
   mutable std::optional<TableOfContents> toc_;
   mutable std::unique_ptr<cdio::SectorReader> reader_;
   mutable std::optional<Millis> lastProbe_;
@@ -107,6 +109,8 @@ class CdioDrive final : public CdDrive {
   std::unique_ptr<cdio::Playback> tail_;  // the thread of the last play that reached its end
   std::unique_ptr<cdio::EndMargin> margin_;
   Frame position_ = 0;
+  // False once the drive is gone, for work it posted to the UI thread.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace rd::mci

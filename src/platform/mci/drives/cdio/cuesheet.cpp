@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "platform/audio/pcm.h"
+#include "platform/mci/drives/cdio/sheetlines.h"
 
 namespace rd::mci::cdio {
 namespace {
@@ -70,12 +70,9 @@ CueSheetCheck checkCueSheet(const std::filesystem::path& cue, const std::filesys
     check.problem = cue.string() + " is not a CUE sheet (far too long for one)";
     return check;
   }
-  std::ifstream in(cue, std::ios::binary);
   std::vector<FileLine> files;
   std::optional<std::string> firstTrack;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : sheetLines(cue)) {
     if (auto file = parseFileLine(line)) files.push_back(*file);
     std::vector<std::string> words = sheetWords(line);
     if (!firstTrack && words.size() > 1 && upper(words[0]) == "TRACK") firstTrack = words[1];

@@ -11,6 +11,7 @@
 
 #include "platform/audio/pcm.h"
 #include "platform/mci/drives/cdio/cuesheet.h"
+#include "platform/mci/drives/cdio/sheetlines.h"
 
 namespace rd::mci::cdio {
 namespace {
@@ -21,16 +22,6 @@ constexpr std::uint64_t kSector = audio::kBytesPerSector;
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::vector<std::string> sheetLines(const std::filesystem::path& cue) {
-  std::ifstream in(cue, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // A whole number of at most `digits` digits; nullopt for anything else ("-1", "1x").

@@ -240,6 +240,7 @@ TEST_F(DriveTest, PlaysQuietlyAndGivesTheSpeedBack) {
     else
       ASSERT_TRUE(pump.until([&] { return drive->position() >= 1500; }));
     drive->stop();
+    pump.runPosted();  // the report's handling is over, and no play followed
 
     // Slow before the first read, the fastest again after the last.
     std::vector<std::string> asked = drives.log(mark);
@@ -272,6 +273,28 @@ TEST_F(DriveTest, PlaysQuietlyAndGivesTheSpeedBack) {
   auto speeds = drives.requests(kDevice, "speed", mark);
   ASSERT_FALSE(speeds.empty());
   EXPECT_EQ(speeds.back(), fastest);
+}
+
+// The program plays the next track while it handles the end report: the drive stays at its
+// quiet speed across the boundary and is given its fastest once the chain ends.
+TEST_F(DriveTest, AChainOfPlaysAsksForNoSpeedAtItsBoundary) {
+  auto minute = cdiotest::writeImage(dir.path(), "minute", {{{2250}, {2250}}});
+  drives.set({std::string(kDevice) + " disc " + minute.sheet.string()});
+  auto drive = openDrive();
+  ASSERT_TRUE(drive);
+  std::size_t mark = drives.mark();
+  bool next = false;
+  ASSERT_EQ(drive->play(150, 2400,
+                        [&](PlayEnd) {
+                          drive->release();
+                          EXPECT_EQ(drive->play(2400, 4650, pump.recorder(drive)), 0u);
+                          next = true;
+                        }),
+            0u);
+  ASSERT_TRUE(pump.until([&] { return next && !pump.ends.empty(); }));
+  pump.runPosted();
+  EXPECT_EQ(drives.requests(kDevice, "speed", mark),
+            (std::vector<std::string>{std::string(kDevice) + " speed 4", std::string(kDevice) + " speed 48 fastest"}));
 }
 
 TEST_F(DriveTest, ADriveClosedToTheUserSaysWhatToDo) {
