@@ -2,7 +2,7 @@
 """Rondisk beside the players people use, on one generated CUE/BIN image.
 
     bench/compare.py [--build DIR] [--runs N] [--seconds S] [--json FILE] [--only NAMES]
-    bench/compare.py --check [--build DIR]
+    bench/compare.py --check [--build DIR] [--audio SINK] [--server pulseaudio|pipewire] [--quantum N]
     bench/compare.py --catalogue [--build DIR] [--runs N]
 
 Prints one table and writes it as JSON (bench-compare.json by default). For Rondisk and,
@@ -24,8 +24,10 @@ Info's OK against one safe replace of a file of the same bytes (rondisk-bench-pr
 each row with its targets.
 
 With --check it only plays Rondisk's track boundaries through the same route and exits 0
-when every boundary is exact (no sample lost, none added), 1 when one is not, 77 when what
-it needs is missing: the test `sound.boundaries` runs it so.
+when every boundary is exact (no sample lost, none added) and no sample of the whole play
+is lost, 1 when one is, 77 when what it needs is missing or its server does not start: the
+tests `sound.boundaries*` run it so. Under PipeWire the graph runs at a fixed cycle of
+--quantum frames (1024, PipeWire's default), not at the 128 the capture would ask for.
 
 It installs nothing. What it needs, on Debian 12:
     apt-get install xvfb openbox x11-utils xdotool pulseaudio pulseaudio-utils libasound2-plugins
@@ -52,6 +54,9 @@ FRAME = 4
 SECTOR_FRAMES = 588
 SECTOR = 2352
 CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+# The PipeWire graph's cycle in sample frames for --check (PipeWire's default quantum).
+CHECK_QUANTUM = 1024
 
 # The image: track 1 for the cost of a long play, then short tracks for the boundaries.
 BOUNDARY_TRACK_SECONDS = [2.5, 2.5, 2.5, 2.5, 2.5, 4.0]
@@ -174,6 +179,22 @@ def last_sound(positions, since=0):
     return None
 
 
+def gaps(heard, first, end):
+    """The runs of the frames first..end-1 not heard: (ms from `first`, frames), in order."""
+    out = []
+    p = first
+    while p < end:
+        if p in heard:
+            p += 1
+            continue
+        q = p
+        while q < end and q not in heard:
+            q += 1
+        out.append(((p - first) * 1000 / RATE, q - p))
+        p = q
+    return out
+
+
 def boundaries(positions, image, first_track, last_track):
     """Silence (ms) and lost samples at each boundary between consecutive tracks."""
     where = {}
@@ -202,14 +223,19 @@ def boundaries(positions, image, first_track, last_track):
 
 # ---------------------------------------------------------------- the session
 
+class ServerDidNotStart(Exception):
+    pass
+
+
 class Session:
     """Xvfb with openbox, a session bus, and a sound server with the null sink rdnull:
     PulseAudio, or PipeWire with WirePlumber and its pulse server (server="pipewire")."""
 
-    def __init__(self, folder, server="pulseaudio"):
+    def __init__(self, folder, server="pulseaudio", quantum=None):
         self.folder = folder
         self.procs = []
         self.xev = None
+        self.quantum = quantum
         try:
             self._set_up(folder, server)
         except BaseException:
@@ -231,13 +257,13 @@ class Session:
             f.write("load-module module-null-sink sink_name=rdnull rate=44100 format=s16le channels=2\n"
                     "load-module module-native-protocol-unix auth-anonymous=1 socket=%s\n"
                     "set-default-sink rdnull\n" % self.socket)
-        self.display = ":%d" % (90 + os.getpid() % 100)
-        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=runtime,
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=runtime,
                         PULSE_SERVER="unix:" + self.socket, HOME=os.path.join(folder, "home"))
         self.env.pop("QT_QPA_PLATFORM", None)
         os.makedirs(self.env["HOME"], mode=0o777)
         os.chmod(self.env["HOME"], 0o777)
-        self.start(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac"])
+        self.display = self.start_x()
+        self.env["DISPLAY"] = self.display
         self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)
         # A session bus: audtool reaches Audacious through it.
         bus = os.path.join(self.sockets, "bus")
@@ -264,19 +290,49 @@ class Session:
         threading.Thread(target=self._watch_maps, daemon=True).start()
         self.input = XInput(self.display)
 
+    def start_x(self):
+        """Xvfb on a display it finds free and names: a display chosen here could be another
+        session's (another check, another test of the machine), whose end would end ours."""
+        read, write = os.pipe()
+        try:
+            self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac"],
+                       pass_fds=(write,))
+            os.close(write)
+            write = None
+            with os.fdopen(read) as f:
+                read = None
+                number = f.readline().strip()
+        finally:
+            for fd in (read, write):
+                if fd is not None:
+                    os.close(fd)
+        if not number.isdigit():
+            raise ServerDidNotStart("Xvfb did not start")
+        return ":" + number
+
     def start_pipewire(self, runtime):
         os.chmod(runtime, 0o700)
         self.env.pop("PULSE_RUNTIME_PATH", None)  # its pulse server's socket goes to pulse/native
         self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
         quiet = {"stderr": subprocess.DEVNULL}
         self.start(["pipewire"], **quiet)
-        self.wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")))
+        if not self.wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0"))):
+            raise ServerDidNotStart("pipewire did not start")
         self.start(["wireplumber"], **quiet)
         self.start(["pipewire-pulse"], **quiet)
-        self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0)
+        if not self.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0):
+            raise ServerDidNotStart("pipewire-pulse did not answer")
         # The graph at the CD's rate, so that nothing is resampled on the way to the capture.
         subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-rate", str(RATE)], env=self.env,
                        capture_output=True)
+        # The graph's cycle follows the stream that asks for the shortest: the capture at 2 ms
+        # (and the stream of zeros) get the pulse server's least, 236 frames, and the graph
+        # runs at 128: 2.9 ms that an unprivileged server on a busy machine now and then
+        # misses, and a stream loses that cycle, paplay's and the captures' own alike. A
+        # fixed quantum (1024, a desktop's default) takes that out of a check of the player.
+        if self.quantum:
+            subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-quantum", str(self.quantum)],
+                           env=self.env, capture_output=True, check=True)
         subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=rdnull", "rate=44100", "format=s16le",
                         "channels=2"], env=self.env, check=True, capture_output=True)
         subprocess.run(["pactl", "set-default-sink", "rdnull"], env=self.env, check=True)
@@ -416,6 +472,7 @@ class Rondisk(Player):
         super().__init__(session, image, args)
         self.binary = os.path.join(args.build, "rondisk")
         self.audio = audio
+        self.log = None
         if label:
             self.name = label
 
@@ -428,8 +485,12 @@ class Rondisk(Player):
         home = self.session.env["HOME"]
         env = dict(self.session.env, RONDISK_DRIVE=self.image.cue, RONDISK_AUDIO=self.audio,
                    RONDISK_WINDIR=os.path.join(home, "windows"), RONDISK_REGISTRY=os.path.join(home, "registry.reg"))
+        # What it says goes to `log` when one is given (the check shows it when it fails).
+        err = open(self.log, "a") if self.log else subprocess.DEVNULL
         self.proc = subprocess.Popen([self.binary, "D:\\Track%02d.cda" % track], env=env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+                                     stderr=err)
+        if self.log:
+            err.close()
         return self.proc
 
     def _click(self, x, y):
@@ -656,7 +717,7 @@ def measure_boundaries(player):
     time.sleep(total)
     pos = cap.positions()
     start = first_sound(pos)
-    result = {"start_lost_samples": None, "boundaries": [], "end_lost_samples": None}
+    result = {"start_lost_samples": None, "boundaries": [], "end_lost_samples": None, "gaps": []}
     if start is not None:
         result["start_lost_samples"] = pos[start] - image.first_frame(2)
         result["boundaries"] = boundaries(pos, image, 2, len(image.starts) - 1)
@@ -665,6 +726,10 @@ def measure_boundaries(player):
         end = image.end_frame(len(image.starts)) - 76 * SECTOR_FRAMES
         heard = set(pos)
         result["end_lost_samples"] = sum(1 for p in range(end - RATE // 2, end) if p not in heard)
+        # A cycle lost in the middle of a track is heard as much as one at a boundary. From
+        # the first sample heard: PulseAudio does not sound the first few dozen of a stream.
+        result["gaps"] = gaps(heard, pos[start], end)
+    result["ended_by_itself"] = proc.poll()
     player.quit(proc)
     cap.stop()
     return result
@@ -840,26 +905,44 @@ def fmt(v, digits=1):
 
 
 def check_boundaries(args):
-    """Rondisk's boundaries heard through the sound server: each exact and the last track's
-    last samples heard, or exit 1."""
+    """Rondisk's boundaries heard through the sound server: each exact, no sample of the play
+    lost, the last track's last samples heard and the player still running, or exit 1."""
     folder = tempfile.mkdtemp(prefix="rondisk-check-")
-    session = Session(folder, args.server)
+    try:
+        session = Session(folder, args.server, quantum=args.quantum if args.server == "pipewire" else None)
+    except ServerDidNotStart as e:
+        shutil.rmtree(folder, ignore_errors=True)
+        say("bench/compare.py: %s; the check is skipped" % e)
+        return 77
     try:
         image = Image(folder, 3)
-        b = measure_boundaries(Rondisk(session, image, args, audio=args.audio))
+        player = Rondisk(session, image, args, audio=args.audio)
+        player.log = os.path.join(folder, "rondisk.log")
+        b = measure_boundaries(player)
+        with open(player.log, errors="replace") as f:
+            said = f.read().strip()
     finally:
         session.close()
         shutil.rmtree(folder, ignore_errors=True)
+    if b["ended_by_itself"] is not None:
+        print("the player ended by itself, with status %d" % b["ended_by_itself"])
     bad = [x for x in b["boundaries"] if not x["exact"]]
     for x in b["boundaries"]:
         print("track %d: %s samples lost%s, %s ms of silence%s" % (
             x["track"], x["lost_samples"], "" if x["lost_at_ms"] is None else " from %.1f ms" % x["lost_at_ms"],
             fmt(x["silence_ms"], 2), "" if x["exact"] else "  <- not exact"))
+    gone = b["gaps"]
     if not b["boundaries"]:
         print("no sound of the image was heard")
-        return 1
-    print("the end: %s samples of the last half second lost" % fmt(b["end_lost_samples"], 0))
-    return 1 if bad or b["end_lost_samples"] else 0
+    else:
+        print("the start: %s samples not heard" % fmt(b["start_lost_samples"], 0))
+        print("the end: %s samples of the last half second lost" % fmt(b["end_lost_samples"], 0))
+        print("the whole play: %d samples lost%s" % (sum(n for _, n in gone), "".join(
+            "; %d from %.1f ms" % (n, at) for at, n in gone[:10])))
+    failed = not b["boundaries"] or bad or b["end_lost_samples"] or gone or b["ended_by_itself"] is not None
+    if failed and said:
+        print("the player said:\n" + said[-2000:])
+    return 1 if failed else 0
 
 
 def main():
@@ -874,6 +957,8 @@ def main():
     ap.add_argument("--audio", default="alsa:pulse", help="Rondisk's RONDISK_AUDIO for --check")
     ap.add_argument("--server", default="pulseaudio", choices=["pulseaudio", "pipewire"],
                     help="the sound server for --check")
+    ap.add_argument("--quantum", type=int, default=CHECK_QUANTUM,
+                    help="PipeWire's cycle in frames for --check (0: the shortest a stream asks for)")
     ap.add_argument("--catalogue", action="store_true", help="only Rondisk's start and OK against its catalogue's size")
     args = ap.parse_args()
 

@@ -97,6 +97,20 @@ TEST(SessionEnd, ASignalEndsAStartThatWaitsInACall) {
   std::filesystem::remove_all(dir);
 }
 
+// Qt ends the process with exit(1) when its X server goes, while the signal reader runs:
+// the process ends with that status rather than aborting in the reader's destruction.
+TEST(SessionEnd, AnExitWhileSignalsAreCaughtEndsWithItsStatus) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rd::session::catchEndSignals();
+    std::exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+}
+
 struct Case {
   const char* name;
   int signal;

@@ -20,7 +20,9 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int pipeEnds[2] = {-1, -1};
 struct sigaction before[3];
-std::thread reader;
+// Never destroyed: a library may end the process with exit() while it reads (Qt does when
+// its X server goes), and a joinable std::thread destroyed then aborts the process.
+std::thread& reader = *new std::thread;
 
 // How long the UI thread may take to pick up an end before the signal ends the process
 // itself: it can be stuck in a call that does not return (an open() at the start).
