@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,34 @@
 #include "platform/audio/pcm.h"
 
 namespace rd::audio {
+
+// Whether what a sink holds has stopped falling. A server that plays whole cycles
+// (PipeWire at its desktop cycle of 1024 frames) keeps the last part of one until more
+// comes or a drain pushes it out: a wait for less than that would never end.
+class QueueWatch {
+ public:
+  static constexpr std::int64_t kStallMillis = 100;
+  // `queued` as read at `nowMillis`; true once it has not fallen for kStallMillis.
+  bool stalled(std::int64_t queued, std::int64_t nowMillis) {
+    if (!seen_ || queued < lowest_) {
+      seen_ = true;
+      lowest_ = queued;
+      since_ = nowMillis;
+      return false;
+    }
+    return nowMillis - since_ >= kStallMillis;
+  }
+  // A sound card's own time, for a sink's waits.
+  static std::int64_t steadyMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+
+ private:
+  bool seen_ = false;
+  std::int64_t lowest_ = 0;
+  std::int64_t since_ = 0;
+};
 
 class Sink {
  public:
@@ -36,7 +65,8 @@ class Sink {
     (void)millis;
     (void)cancel;
   }
-  // Waits until every written sample has been heard and then stops the stream; returns at
+  // Waits until every written sample has been heard (or what is left stops falling, which a
+  // drain then pushes out) and then stops the stream; returns at
   // once, the stream still running, when `cancel` turns true and wake() is called.
   virtual void drain(const std::atomic<bool>& cancel) { (void)cancel; }
   // Forgets what was written and not heard yet, at once (a stop).

@@ -146,9 +146,10 @@ class AlsaSink final : public Sink {
     // A short play may not have filled the buffer far enough to start the stream.
     if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && queuedFrames() > 0) snd_pcm_start(pcm_);
     constexpr std::int64_t kDrainFrames = kDrainMillis * kSampleRate / 1000;
+    QueueWatch watch;
     while (!cancel && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
       std::int64_t left = queuedFrames();
-      if (left <= kDrainFrames) break;
+      if (left <= kDrainFrames || watch.stalled(left, QueueWatch::steadyMillis())) break;
       rest(static_cast<int>((left - kDrainFrames) * 1000 / kSampleRate + 1), cancel);
     }
     if (cancel) return;  // a play follows: the stream runs on

@@ -142,7 +142,8 @@ class PulseSink final : public Sink, public streamvolume::Source {
       unref(pa_.pa_stream_trigger(stream_, nullptr, nullptr));
     }
     constexpr std::int64_t kDrainFrames = kDrainMillis * kSampleRate / 1000;
-    for (std::int64_t left; !cancel && (left = queuedFrames()) > kDrainFrames;)
+    QueueWatch watch;
+    for (std::int64_t left; !cancel && (left = queuedFrames()) > kDrainFrames && !watch.stalled(left, QueueWatch::steadyMillis());)
       rest(static_cast<int>((left - kDrainFrames) * 1000 / kSampleRate + 1), cancel);
     if (cancel) return;  // a play follows: the stream runs on
     Lock lock(*this);

@@ -67,10 +67,12 @@ bool Playback::waitForEnd() {
   const std::int64_t endFrames = margin_.frames();
   ahead_.emplace().from = to_;
   bool reading = true;
+  audio::QueueWatch watch;
   for (;;) {
     if (cancel_) return false;
     std::int64_t queued = sink_.queuedFrames();
-    if (queued <= endFrames) {
+    // A server holding the rest until more comes has it sounded by the next play's samples.
+    if (queued <= endFrames || watch.stalled(queued, clock().now())) {
       margin_.reported();
       return true;
     }

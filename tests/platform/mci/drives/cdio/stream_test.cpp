@@ -40,6 +40,7 @@ class StreamSink final : public rd::audio::Sink {
     bool runOut = false;   // the buffer may empty now
     std::int64_t heardFrames = -1;  // -1: it tells nothing of what it holds
     int rests = 0;                  // waits for the buffer to go down
+    int pokes = 0;                  // a rest ends when this moves too
   };
 
   StreamSink(Record& record, std::mutex& mutex, std::condition_variable& changed)
@@ -84,7 +85,8 @@ class StreamSink final : public rd::audio::Sink {
     ++r_.rests;
     changed_.notify_all();
     std::int64_t heard = r_.heardFrames;
-    changed_.wait(lock, [&] { return cancel.load() || r_.heardFrames != heard; });
+    int pokes = r_.pokes;
+    changed_.wait(lock, [&] { return cancel.load() || r_.heardFrames != heard || r_.pokes != pokes; });
   }
   void wake() override {
     std::lock_guard lock(mutex_);
@@ -120,6 +122,17 @@ class StreamTest : public CdioTest {
     {
       std::lock_guard lock(mutex);
       record.heardFrames = frames;
+      rests = record.rests;
+    }
+    changed.notify_all();
+    waitFor([&](const StreamSink::Record& r) { return r.rests > rests || r.draining; });
+  }
+  // Ends the sink's rest with nothing more heard, and waits until the play rests again.
+  void poke() {
+    int rests = 0;
+    {
+      std::lock_guard lock(mutex);
+      ++record.pokes;
       rests = record.rests;
     }
     changed.notify_all();
@@ -282,6 +295,33 @@ TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
     waitFor([](const StreamSink::Record& r) { return r.draining; });
     runOut();
   }
+}
+
+// A server that plays whole cycles keeps the last part of one until more comes (PipeWire at
+// its desktop cycle of 1024 frames): what the sink holds stops falling above the margin. The
+// end is reported once it has stood still a while, and the next play's samples or the drain
+// sound the rest.
+TEST_F(StreamTest, AnEndThatStopsFallingAboveTheMarginIsReported) {
+  constexpr std::int64_t kFrames = 93 * kFramesPerSector, kHeld = kFloor + 1024;
+  record.heardFrames = 0;
+  auto drive = openStream();
+  ASSERT_TRUE(drive);
+  ASSERT_EQ(drive->play(484, 577, pump.recorder(drive)), 0u);
+  waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFrames * 4 && r.rests > 0; });
+  hearUpTo(kFrames - kHeld);
+  const rd::Millis stood = pump.clock()->now();
+  for (rd::Millis after : {0, 50, 99}) {
+    pump.clock()->set(stood + after);
+    poke();
+    pump.runPosted();
+    EXPECT_TRUE(pump.ends.empty()) << "still " << after << " ms after it stopped falling";
+  }
+  pump.clock()->set(stood + 100);
+  poke();
+  ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 1; }));
+  EXPECT_EQ(pump.ends.front(), PlayEnd::Reached);
+  waitFor([](const StreamSink::Record& r) { return r.draining; });
+  runOut();
 }
 
 // Two plays of a chain, 484 to 500 and then 40 sectors on from 500, or from elsewhere as
