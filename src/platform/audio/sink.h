@@ -17,11 +17,18 @@ namespace rd::audio {
 // Whether what a sink holds has stopped falling. A server that plays whole cycles
 // (PipeWire at its desktop cycle of 1024 frames) keeps the last part of one until more
 // comes or a drain pushes it out: a wait for less than that would never end.
+// Only a remainder a server could hold back so counts: more than that standing still is a
+// stream the server has paused (corked), which plays on later.
 class QueueWatch {
  public:
   static constexpr std::int64_t kStallMillis = 100;
+  static constexpr std::int64_t kMostHeldFrames = kSampleRate / 4;
   // `queued` as read at `nowMillis`; true once it has not fallen for kStallMillis.
   bool stalled(std::int64_t queued, std::int64_t nowMillis) {
+    if (queued > kMostHeldFrames) {
+      seen_ = false;
+      return false;
+    }
     if (!seen_ || queued < lowest_) {
       seen_ = true;
       lowest_ = queued;

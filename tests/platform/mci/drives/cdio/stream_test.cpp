@@ -300,28 +300,38 @@ TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
 // A server that plays whole cycles keeps the last part of one until more comes (PipeWire at
 // its desktop cycle of 1024 frames): what the sink holds stops falling above the margin. The
 // end is reported once it has stood still a while, and the next play's samples or the drain
-// sound the rest.
+// sound the rest. More than a server holds back standing still is a paused stream: the end
+// waits for it to play on.
 TEST_F(StreamTest, AnEndThatStopsFallingAboveTheMarginIsReported) {
-  constexpr std::int64_t kFrames = 93 * kFramesPerSector, kHeld = kFloor + 1024;
-  record.heardFrames = 0;
-  auto drive = openStream();
-  ASSERT_TRUE(drive);
-  ASSERT_EQ(drive->play(484, 577, pump.recorder(drive)), 0u);
-  waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFrames * 4 && r.rests > 0; });
-  hearUpTo(kFrames - kHeld);
-  const rd::Millis stood = pump.clock()->now();
-  for (rd::Millis after : {0, 50, 99}) {
-    pump.clock()->set(stood + after);
+  constexpr std::int64_t kFrames = 93 * kFramesPerSector;
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "a paused stream" : "the last part of a cycle held back");
+    const std::int64_t held = paused ? rd::audio::QueueWatch::kMostHeldFrames + 1 : kFloor + 1024;
+    record = {};
+    record.heardFrames = 0;
+    pump.ends.clear();
+    auto drive = openStream();
+    ASSERT_TRUE(drive);
+    ASSERT_EQ(drive->play(484, 577, pump.recorder(drive)), 0u);
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFrames * 4 && r.rests > 0; });
+    hearUpTo(kFrames - held);
+    const rd::Millis stood = pump.clock()->now();
+    for (rd::Millis after : {0, 50, 99}) {
+      pump.clock()->set(stood + after);
+      poke();
+      pump.runPosted();
+      EXPECT_TRUE(pump.ends.empty()) << "still " << after << " ms after it stopped falling";
+    }
+    pump.clock()->set(stood + (paused ? 1000 : 100));
     poke();
     pump.runPosted();
-    EXPECT_TRUE(pump.ends.empty()) << "still " << after << " ms after it stopped falling";
+    EXPECT_EQ(pump.ends.empty(), paused);
+    if (paused) hearUpTo(kFrames - kFloor);
+    ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 1; }));
+    EXPECT_EQ(pump.ends.front(), PlayEnd::Reached);
+    waitFor([](const StreamSink::Record& r) { return r.draining; });
+    runOut();
   }
-  pump.clock()->set(stood + 100);
-  poke();
-  ASSERT_TRUE(pump.until([&] { return pump.ends.size() == 1; }));
-  EXPECT_EQ(pump.ends.front(), PlayEnd::Reached);
-  waitFor([](const StreamSink::Record& r) { return r.draining; });
-  runOut();
 }
 
 // Two plays of a chain, 484 to 500 and then 40 sectors on from 500, or from elsewhere as
