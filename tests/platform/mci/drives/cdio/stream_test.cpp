@@ -127,6 +127,20 @@ class StreamTest : public CdioTest {
     changed.notify_all();
     waitFor([&](const StreamSink::Record& r) { return r.rests > rests || r.draining; });
   }
+  // A fresh drive that plays 484 to 577 (93 sectors) with all of it in the sink, which tells
+  // what it still holds; nullptr after a failure.
+  std::shared_ptr<rd::mci::CdioDrive> playAllBuffered() {
+    record = {};
+    record.heardFrames = 0;
+    pump.ends.clear();
+    auto drive = openStream();
+    if (!drive || drive->play(484, 577, pump.recorder(drive)) != 0) {
+      ADD_FAILURE() << "the play did not start";
+      return nullptr;
+    }
+    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == 93 * kFramesPerSector * 4 && r.rests > 0; });
+    return drive;
+  }
   // Ends the sink's rest with nothing more heard, and waits until the play rests again.
   void poke() {
     int rests = 0;
@@ -267,13 +281,8 @@ TEST_F(StreamTest, TheEndIsReportedWhenWhatIsLeftToHearIsShort) {
   constexpr std::int64_t kFrames = 93 * kFramesPerSector, kEnd = kFloor;
   for (bool stopFirst : {false, true}) {
     SCOPED_TRACE(stopFirst ? "stopped before its end" : "played out");
-    record = {};
-    record.heardFrames = 0;
-    pump.ends.clear();
-    auto drive = openStream();
+    auto drive = playAllBuffered();
     ASSERT_TRUE(drive);
-    ASSERT_EQ(drive->play(484, 577, pump.recorder(drive)), 0u);
-    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFrames * 4 && r.rests > 0; });
     for (std::int64_t heard : {std::int64_t{1}, kFrames / 2, kFrames - kEnd - 1}) {
       hearUpTo(heard);
       pump.runPosted();
@@ -307,13 +316,8 @@ TEST_F(StreamTest, AnEndThatStopsFallingAboveTheMarginIsReported) {
   for (bool paused : {false, true}) {
     SCOPED_TRACE(paused ? "a paused stream" : "the last part of a cycle held back");
     const std::int64_t held = paused ? rd::audio::QueueWatch::kMostHeldFrames + 1 : kFloor + 1024;
-    record = {};
-    record.heardFrames = 0;
-    pump.ends.clear();
-    auto drive = openStream();
+    auto drive = playAllBuffered();
     ASSERT_TRUE(drive);
-    ASSERT_EQ(drive->play(484, 577, pump.recorder(drive)), 0u);
-    waitFor([&](const StreamSink::Record& r) { return r.bytes.size() == kFrames * 4 && r.rests > 0; });
     hearUpTo(kFrames - held);
     const rd::Millis stood = pump.clock()->now();
     for (rd::Millis after : {0, 50, 99}) {
