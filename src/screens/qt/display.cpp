@@ -4,9 +4,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#ifdef RONDISK_HAVE_XCB
 #include <xcb/xcb.h>
-#endif
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -124,7 +122,6 @@ std::string join(const std::set<std::string>& names) {
 }  // namespace
 
 bool xDisplayAnswers(const std::string& display, std::chrono::milliseconds limit, std::string& why) {
-#ifdef RONDISK_HAVE_XCB
   // xcb_connect waits for the server's answer without a limit: it runs aside, and is
   // left to itself when the limit passes (the process then ends anyway).
   auto answer = std::make_shared<std::promise<int>>();
@@ -145,10 +142,6 @@ bool xDisplayAnswers(const std::string& display, std::chrono::milliseconds limit
     case XCB_CONN_CLOSED_INVALID_SCREEN: why = "has no such screen"; return false;
     default: why = "cannot be opened (no X server there, or it refused the connection)"; return false;
   }
-#else
-  (void)display, (void)limit, (void)why;
-  return true;
-#endif
 }
 
 bool waylandAnswers(const std::string& socketPath, std::chrono::milliseconds limit, std::string& why) {

@@ -3,22 +3,18 @@
 // an unmapped window already holds when it maps the window.
 #include "screens/qt/x11.h"
 
-#include <QGuiApplication>
-#include <vector>
-
-#ifdef RONDISK_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
-#endif
+#include <vector>
 
 namespace rd::qt::x11 {
 namespace {
 
-#ifdef RONDISK_HAVE_XCB
 xcb_connection_t* connection() {
   auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 ? x11->connection() : nullptr;
@@ -51,12 +47,10 @@ void tellManager(xcb_connection_t* c, xcb_window_t window, std::string_view type
 }
 
 constexpr uint32_t kSourceApplication = 1;
-#endif
 
 }  // namespace
 
 void setMappedStates(QWidget* window, bool skipTaskbar, bool above) {
-#ifdef RONDISK_HAVE_XCB
   xcb_connection_t* c = connection();
   if (!c || !window) return;
   auto id = static_cast<xcb_window_t>(window->winId());
@@ -77,15 +71,9 @@ void setMappedStates(QWidget* window, bool skipTaskbar, bool above) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
                       atoms.data());
   xcb_flush(c);
-#else
-  (void)window;
-  (void)skipTaskbar;
-  (void)above;
-#endif
 }
 
 void setFunctions(QWidget* window, const Functions& f) {
-#ifdef RONDISK_HAVE_XCB
   xcb_connection_t* c = connection();
   xcb_atom_t hints = c && window ? atom(c, "_MOTIF_WM_HINTS") : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
   if (hints == XCB_ATOM_NONE) return;
@@ -99,27 +87,17 @@ void setFunctions(QWidget* window, const Functions& f) {
   uint32_t values[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), hints, hints, 32, 5, values);
   xcb_flush(c);
-#else
-  (void)window;
-  (void)f;
-#endif
 }
 
 void setAbove(QWidget* window, bool above) {
-#ifdef RONDISK_HAVE_XCB
   xcb_connection_t* c = connection();
   if (!c || !window) return;
   constexpr uint32_t kRemove = 0, kAdd = 1;
   tellManager(c, static_cast<xcb_window_t>(window->winId()), "_NET_WM_STATE",
               {above ? kAdd : kRemove, atom(c, "_NET_WM_STATE_ABOVE"), 0, kSourceApplication});
-#else
-  (void)window;
-  (void)above;
-#endif
 }
 
 void startKeyboardMoveOrSize(QWidget* window, bool size) {
-#ifdef RONDISK_HAVE_XCB
   xcb_connection_t* c = connection();
   if (!c || !window) return;
   constexpr uint32_t kSizeKeyboard = 9, kMoveKeyboard = 10;
@@ -127,10 +105,6 @@ void startKeyboardMoveOrSize(QWidget* window, bool size) {
   tellManager(c, static_cast<xcb_window_t>(window->winId()), "_NET_WM_MOVERESIZE",
               {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()), size ? kSizeKeyboard : kMoveKeyboard, 0,
                kSourceApplication});
-#else
-  (void)window;
-  (void)size;
-#endif
 }
 
 }  // namespace rd::qt::x11

@@ -1,5 +1,5 @@
 // What X11 window managers and task bars read that Qt has no word for. Nothing happens
-// on other platforms (offscreen, or a build without libxcb).
+// on other platforms (offscreen, Wayland).
 #pragma once
 
 #include <QWidget>
